@@ -1,0 +1,65 @@
+// Caller mode: its set-up, the look-up of a code from the command line, and the close sequence
+// that hands the pick back to the calling program.
+#include "HandOff.h"
+#include "MainForm.h"
+
+namespace kelvora {
+namespace {
+
+// In caller mode a failing step of the close sequence is skipped and the next one runs.
+template <typename Step>
+void SkipOnFailure(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+void MainForm::SetUpCallerMode() {
+    SetVisible(ControlId::Frame1, false);
+    SetVisible(ControlId::Frame2, true);
+    SetCaption(ControlId::Form1, Control(ControlId::Form1).caption + u" -" + desktop_.CommandLine());
+    desktop_.ClipboardClear();
+}
+
+void MainForm::RunAutoLookup() {
+    if (!request_.lookUpCode) return;
+    SetKeywordText(CodeKeyword(request_.autoCode));
+    SearchRecords();
+    if (results_.size() != 1) return;
+    SetCheckValue(ControlId::CheckClickOff, 1);
+    SetCheckValue(ControlId::Check2, 1);
+    SetSelection(0);
+}
+
+void MainForm::FinishAndHandOff() {
+    const std::u16string clip = desktop_.ClipboardGetText();
+    if (request_.callerMode) {
+        const std::u16string& title = request_.callerTitle;
+        SkipOnFailure([&] { desktop_.ActivateWindow(title); });
+        std::u16string address;
+        if (!Control(ControlId::Frame1).visible && Control(ControlId::Check2).value == 1) {
+            address = Control(ControlId::Text1).caption;
+        }
+        SkipOnFailure([&] {
+            desktop_.WriteTextFile(PathInSettingsDir(kHandOffFileName), HandOffText(clip, address));
+        });
+        SkipOnFailure([&] { SendCopyData(title, kCopyDataPayload); });
+    }
+    if (!request_.autoCode.empty()) return;
+    if (request_.callerMode) {
+        SkipOnFailure([&] { SaveSettings(); });
+    } else {
+        SaveSettings();
+    }
+}
+
+void MainForm::SendCopyData(const std::u16string& title, std::u16string_view text) {
+    const WindowId window = desktop_.FindWindowByTitle(title);
+    if (window == 0) return;
+    desktop_.SendCopyDataMessage(window, kCopyDataId, CopyDataBytes(text));
+}
+
+}  // namespace kelvora

@@ -1,0 +1,85 @@
+#pragma once
+// The design of the main window as data: every control with its name, kind, parent, place,
+// caption, colours, font and initial state. Both front-ends build their window from this table,
+// and the form model takes its initial state from it.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kelvora {
+
+// In stacking order, front to back: first the controls with a window of their own, then those
+// drawn on the window surface.
+enum class ControlId : int {
+    CheckPref,
+    Frame1,
+    Check1_0,
+    Check1_1,
+    PictureNBar0,
+    ShapeNBar1,
+    CheckClickOff,
+    List1,
+    Text1,
+    Frame2,
+    Check2,
+    ShapeCMask0,
+    Image1_2,
+    Image1_1,
+    Image1_0,
+    Label2,
+    Label1_2,
+    Label1_0,
+    LabelVVer0,
+    LabelVVer1,
+    Form1,  // the window itself
+};
+inline constexpr int kControlCount = static_cast<int>(ControlId::Form1) + 1;
+
+enum class ControlKind { Window, CheckBox, Frame, PictureBox, Shape, ListBox, TextBox, Image, Label };
+enum class FontRole { UiDefault, Gothic11_25pt, Gothic12pt };
+enum class TextAlign { Left, Right };
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// 0xRRGGBB, or one of these.
+inline constexpr std::int32_t kDefaultColour = -1;
+inline constexpr std::int32_t kTransparent = -2;
+
+struct ControlSpec {
+    ControlId id;
+    std::string_view name;  // "Check1(0)"; the front-ends' object names
+    ControlKind kind;
+    ControlId parent;  // ControlId::Form1 for controls placed on the window
+    Rect place;        // pixels in the parent's client area
+    std::u16string_view caption;
+    std::int32_t background;
+    std::int32_t foreground;
+    FontRole font;
+    bool visible;
+    int value;  // check boxes: 0 unchecked, 1 checked
+    TextAlign align = TextAlign::Left;
+    bool border = false;  // labels: single line border; picture box: 3-D border
+    bool autoSize = false;  // labels that size themselves to their text
+    std::u16string_view tooltip = u"";
+    std::string_view artwork = "";  // pictures: the artwork's file stem
+};
+
+inline constexpr std::u16string_view kFormCaption = u"Kelvora[Quillet♪アプリ]";
+inline constexpr int kDesignClientWidth = 534;
+inline constexpr int kDesignClientHeight = 362;
+inline constexpr int kTwipsPerPixelAt96Dpi = 15;
+inline constexpr int kPictureBoxBorder = 2;  // each side of the 3-D border of PictureNBar(0)
+inline constexpr std::string_view kGothicFace = "ＭＳ Ｐゴシック";
+
+const std::array<ControlSpec, kControlCount>& FormLayout();
+const ControlSpec& Spec(ControlId id);
+
+// Controls that take the focus, in tab order; a control only while it is visible.
+const std::array<ControlId, 8>& TabOrder();
+
+// The index of Image1(index) in the table.
+ControlId ImageControl(int index);
+
+}  // namespace kelvora

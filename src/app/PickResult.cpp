@@ -1,0 +1,27 @@
+// Picking the selected result line: clipboard, beep, status, keyword box, close after a pick.
+#include "MainForm.h"
+#include "PickText.h"
+
+namespace kelvora {
+
+void MainForm::PickResult() {
+    if (selected_ < 0) return;
+    PickOptions options;
+    options.dropPrefecture = Control(ControlId::CheckPref).value;
+    options.postalMark = Control(ControlId::Check1_0).value;
+    options.withAddress = Control(ControlId::Check1_1).value;
+    options.callerMode = !Control(ControlId::Frame1).visible;
+    const PickTexts texts = ComposePick(ResultLineAt(static_cast<size_t>(selected_)), options);
+
+    SetKeywordText(texts.addressText);
+    desktop_.ClipboardClear();
+    desktop_.ClipboardSetText(texts.clipboardText);
+    desktop_.Beep();
+    SetCaption(ControlId::Label2, texts.clipboardText);
+    if (Control(ControlId::CheckClickOff).value == 1) {
+        FinishAndHandOff();
+        EndProgram();
+    }
+}
+
+}  // namespace kelvora

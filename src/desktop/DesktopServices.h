@@ -1,0 +1,90 @@
+#pragma once
+// The operating-system services the tool relies on. The core calls only these; each platform
+// folder implements them, and desktop/fake holds an in-memory stand-in for tests.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace kelvora {
+
+// Raised by a service that failed (a file that cannot be read, a folder that cannot be created,
+// a clipboard that cannot be opened). The message says what failed and where.
+class ServiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ProgramVersion {
+    static constexpr int kMajor = 22;
+    static constexpr int kMinor = 0;
+};
+
+enum class MessageIcon { None = 0, Warning = 48 };
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// An opaque top-level window of another program; 0 is no window.
+using WindowId = std::uint64_t;
+
+class DesktopServices {
+public:
+    DesktopServices() = default;
+    virtual ~DesktopServices() = default;
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    // Program facts.
+    // The folder of the program's executable, without a trailing separator (a root keeps it).
+    virtual std::u16string ProgramFolder() = 0;
+    // The argument text after the program path, as one string; empty without arguments.
+    virtual std::u16string CommandLine() = 0;
+    // The character that joins path components ("\" on Windows, "/" elsewhere).
+    virtual char16_t PathSeparator() const = 0;
+    // Asks the front-end to end the program at once; the caller unwinds right after.
+    virtual void EndProgram() = 0;
+
+    // User feedback.
+    // A modal message box with one OK button; returns when dismissed.
+    virtual void ShowMessage(const std::u16string& text, MessageIcon icon,
+                             const std::u16string& title) = 0;
+    virtual void Beep() = 0;
+
+    // Clipboard, as plain text. Each call throws ServiceError when the clipboard cannot be opened.
+    virtual void ClipboardClear() = 0;
+    virtual void ClipboardSetText(const std::u16string& text) = 0;
+    // The clipboard's plain text, or "" when it holds none.
+    virtual std::u16string ClipboardGetText() = 0;
+
+    // Files and folders. Hidden and system entries are not seen where the platform has them.
+    virtual bool FileExists(const std::u16string& path) = 0;
+    virtual bool PathExists(const std::u16string& path) = 0;
+    // Creates one folder whose parent exists; throws ServiceError on failure.
+    virtual void CreateFolder(const std::u16string& path) = 0;
+    // Last-modified time in local time; throws ServiceError on failure.
+    virtual LocalTime FileModifiedTime(const std::u16string& path) = 0;
+    // The user's roaming application-data folder (the main window is the owner where that matters).
+    virtual std::u16string AppDataFolder() = 0;
+    // The whole file decoded from the system code page; throws ServiceError on failure.
+    virtual std::u16string ReadTextFile(const std::u16string& path) = 0;
+    // Replaces the file whole with the text encoded in the system code page: the text goes to a
+    // temporary file in the same folder, which is then renamed over the old one, so a failed
+    // write leaves the old file as it was. Throws ServiceError on failure.
+    virtual void WriteTextFile(const std::u16string& path, const std::u16string& text) = 0;
+
+    // Other programs.
+    // Opens a file or web address with the user's default viewer and returns at once.
+    virtual void OpenWithShell(const std::u16string& target) = 0;
+    // Focuses the top-level window titled exactly so, else one whose title begins with the text;
+    // a minimized window stays minimized. False when no window qualifies.
+    virtual bool ActivateWindow(const std::u16string& title) = 0;
+    // A top-level window whose whole title equals the text, letter case ignored; 0 when none.
+    virtual WindowId FindWindowByTitle(const std::u16string& title) = 0;
+    // Sends the copy-data message synchronously: the main window as sender, dwData and the bytes
+    // (cbData is bytes.size()). Returns when the receiver has handled it.
+    virtual void SendCopyDataMessage(WindowId window, std::uint32_t dwData,
+                                     const std::string& bytes) = 0;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,138 @@
+#include "FakeDesktop.h"
+
+#include "AnsiCodec.h"
+
+namespace kelvora {
+namespace {
+
+std::u16string Lower(std::u16string text) {
+    for (auto& c : text) {
+        if (c >= u'A' && c <= u'Z') c = c - u'A' + u'a';
+    }
+    return text;
+}
+
+}  // namespace
+
+void FakeDesktop::Record(const std::string& name, const std::u16string& argument) {
+    calls.push_back(name + "(" + ToUtf8(argument) + ")");
+}
+
+std::vector<std::string> FakeDesktop::CallsNamed(const std::set<std::string>& names) const {
+    std::vector<std::string> picked;
+    for (const auto& call : calls) {
+        if (names.count(call.substr(0, call.find('('))) != 0) picked.push_back(call);
+    }
+    return picked;
+}
+
+std::u16string FakeDesktop::ProgramFolder() { return programFolder; }
+std::u16string FakeDesktop::CommandLine() { return commandLine; }
+
+void FakeDesktop::EndProgram() {
+    Record("EndProgram");
+    ++endProgramCount;
+}
+
+void FakeDesktop::ShowMessage(const std::u16string& text, MessageIcon icon,
+                              const std::u16string& title) {
+    Record("ShowMessage", text + u"|" + FromUtf8(std::to_string(static_cast<int>(icon))) + u"|" +
+                              title);
+}
+
+void FakeDesktop::Beep() { Record("Beep"); }
+
+void FakeDesktop::CheckClipboard(const char* operation) {
+    if (clipboardLocked) throw ServiceError(std::string("cannot open the clipboard for ") + operation);
+}
+
+void FakeDesktop::ClipboardClear() {
+    Record("ClipboardClear");
+    CheckClipboard("clearing");
+    clipboard.clear();
+}
+
+void FakeDesktop::ClipboardSetText(const std::u16string& text) {
+    Record("ClipboardSetText", text);
+    CheckClipboard("writing");
+    clipboard = text;
+}
+
+std::u16string FakeDesktop::ClipboardGetText() {
+    Record("ClipboardGetText");
+    CheckClipboard("reading");
+    return clipboard;
+}
+
+bool FakeDesktop::FileExists(const std::u16string& path) { return files.count(path) != 0; }
+
+bool FakeDesktop::PathExists(const std::u16string& path) {
+    return files.count(path) != 0 || folders.count(path) != 0;
+}
+
+bool FakeDesktop::IsWritable(const std::u16string& path) const {
+    const auto cut = path.find_last_of(separator);
+    const std::u16string parent = cut == std::u16string::npos ? u"" : path.substr(0, cut);
+    return folders.count(parent) != 0 && readOnlyFolders.count(parent) == 0;
+}
+
+void FakeDesktop::CreateFolder(const std::u16string& path) {
+    Record("CreateFolder", path);
+    if (!IsWritable(path) || PathExists(path)) {
+        throw ServiceError("cannot create folder " + ToUtf8(path));
+    }
+    folders.insert(path);
+}
+
+LocalTime FakeDesktop::FileModifiedTime(const std::u16string& path) {
+    if (files.count(path) == 0) throw ServiceError("cannot read the date of " + ToUtf8(path));
+    const auto time = fileTimes.find(path);
+    return time == fileTimes.end() ? LocalTime{2018, 8, 31, 12, 0, 0} : time->second;
+}
+
+std::u16string FakeDesktop::AppDataFolder() {
+    Record("AppDataFolder");
+    return appDataFolder;
+}
+
+std::u16string FakeDesktop::ReadTextFile(const std::u16string& path) {
+    Record("ReadTextFile", path);
+    const auto file = files.find(path);
+    if (file == files.end()) throw ServiceError("cannot open " + ToUtf8(path));
+    return DecodeAnsi(file->second);
+}
+
+void FakeDesktop::WriteTextFile(const std::u16string& path, const std::u16string& text) {
+    Record("WriteTextFile", path);
+    if (!IsWritable(path)) throw ServiceError("cannot write " + ToUtf8(path));
+    files[path] = EncodeAnsi(text);
+}
+
+void FakeDesktop::OpenWithShell(const std::u16string& target) { Record("OpenWithShell", target); }
+
+bool FakeDesktop::ActivateWindow(const std::u16string& title) {
+    Record("ActivateWindow", title);
+    for (const auto& [id, windowTitle] : windows) {
+        if (windowTitle == title) return true;
+    }
+    for (const auto& [id, windowTitle] : windows) {
+        if (windowTitle.compare(0, title.size(), title) == 0) return true;
+    }
+    return false;
+}
+
+WindowId FakeDesktop::FindWindowByTitle(const std::u16string& title) {
+    Record("FindWindowByTitle", title);
+    for (const auto& [id, windowTitle] : windows) {
+        if (Lower(windowTitle) == Lower(title)) return id;
+    }
+    return 0;
+}
+
+void FakeDesktop::SendCopyDataMessage(WindowId window, std::uint32_t dwData,
+                                      const std::string& bytes) {
+    Record("SendCopyDataMessage", FromUtf8(std::to_string(window)));
+    sentMessages.push_back({window, dwData, bytes});
+}
+
+}  // namespace kelvora

@@ -1,0 +1,112 @@
+#include "Settings.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "AnsiCodec.h"
+#include "DesktopServices.h"
+#include "TextLines.h"
+
+namespace kelvora {
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// Splits the text into items: each line holds one or more items separated by commas.
+std::vector<std::u16string> ReadItems(std::u16string_view text) {
+    std::vector<std::u16string> items;
+    ForEachTextLine(text, [&](std::u16string_view line) {
+        size_t pos = 0;
+        for (;;) {
+            while (pos < line.size() && IsBlank(line[pos])) ++pos;
+            std::u16string item;
+            if (pos < line.size() && line[pos] == u'"') {
+                const size_t close = line.find(u'"', pos + 1);
+                const size_t end = close == std::u16string_view::npos ? line.size() : close;
+                item = line.substr(pos + 1, end - pos - 1);
+                pos = line.find(u',', end);
+            } else {
+                const size_t comma = line.find(u',', pos);
+                item = line.substr(pos, comma == std::u16string_view::npos ? line.npos : comma - pos);
+                pos = comma;
+            }
+            items.push_back(std::move(item));
+            if (pos == std::u16string_view::npos) break;
+            ++pos;
+        }
+        return true;
+    });
+    return items;
+}
+
+// The number that the leading numeric part of the item spells (blanks and line feeds inside
+// ignored): optional sign, digits, a fraction and an exponent. No numeric part gives 0.
+double LeadingNumber(std::u16string_view item) {
+    std::string number;
+    for (char16_t c : item) {
+        if (IsBlank(c) || c == u'\n') continue;
+        if (c > 0x7F) break;
+        number += static_cast<char>(c);
+    }
+    size_t pos = 0;
+    std::string accepted;
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-')) accepted += number[pos++];
+    const size_t digitsStart = accepted.size();
+    bool point = false;
+    while (pos < number.size() && (std::isdigit(static_cast<unsigned char>(number[pos])) ||
+                                   (number[pos] == '.' && !point))) {
+        point = point || number[pos] == '.';
+        accepted += number[pos++];
+    }
+    if (accepted.size() == digitsStart || accepted.substr(digitsStart) == ".") return 0;
+    if (pos < number.size() && (number[pos] == 'e' || number[pos] == 'E')) {
+        std::string exponent = "e";
+        size_t e = pos + 1;
+        if (e < number.size() && (number[e] == '+' || number[e] == '-')) exponent += number[e++];
+        const size_t expDigits = exponent.size();
+        while (e < number.size() && std::isdigit(static_cast<unsigned char>(number[e]))) {
+            exponent += number[e++];
+        }
+        if (exponent.size() > expDigits && exponent.size() < 8) accepted += exponent;
+    }
+    return std::strtod(accepted.c_str(), nullptr);
+}
+
+}  // namespace
+
+StoredOptions ParseSettings(std::u16string_view text, const std::string& fileName) {
+    const std::vector<std::u16string> items = ReadItems(text);
+    if (items.size() < 7) {
+        throw ServiceError(fileName + ": the settings file holds " + std::to_string(items.size()) +
+                           " items, 7 are needed");
+    }
+    int values[4];
+    for (int k = 0; k < 4; ++k) {
+        const double rounded = std::nearbyint(LeadingNumber(items[k + 1]));  // half to even
+        if (rounded != 0 && rounded != 1 && rounded != 2) {
+            throw ServiceError(fileName + ", item " + std::to_string(k + 2) +
+                               ": a check box takes 0, 1 or 2, not \"" + ToUtf8(items[k + 1]) +
+                               "\"");
+        }
+        values[k] = static_cast<int>(rounded);
+    }
+    return {values[0], values[1], values[2], values[3]};
+}
+
+std::u16string FormatSettings(const StoredOptions& options) {
+    auto digit = [](int value) { return std::u16string(1, static_cast<char16_t>(u'0' + value)); };
+    return JoinTextLines({u"", digit(options.postalMark), digit(options.withAddress),
+                          digit(options.fillAddress), digit(options.closeAfterPick), u"", u"", u""});
+}
+
+std::u16string SettingsDirFor(std::u16string_view appDataFolder, std::u16string_view programFolder,
+                              char16_t separator) {
+    const size_t last = programFolder.find_last_of(separator);
+    std::u16string dir(appDataFolder);
+    if (last != std::u16string_view::npos) dir += programFolder.substr(last);
+    return dir;
+}
+
+}  // namespace kelvora

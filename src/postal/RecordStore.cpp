@@ -1,0 +1,38 @@
+#include "RecordStore.h"
+
+#include "DesktopServices.h"
+#include "NormalizeForMatch.h"
+#include "TextLines.h"
+
+namespace kelvora {
+
+void RecordStore::Clear() {
+    raw_.clear();
+    normalized_.clear();
+    offsets_.assign(1, 0);
+    normalizedOffsets_.assign(1, 0);
+}
+
+void RecordStore::Load(std::u16string_view text, const std::string& sourceName) {
+    Clear();
+    raw_.reserve(text.size());
+    normalized_.reserve(text.size() + text.size() / 4);
+    size_t lineNumber = 0;
+    ForEachTextLine(text, [&](std::u16string_view line) {
+        ++lineNumber;
+        if (line.find(kEndMarker) != std::u16string_view::npos) return false;
+        if (Count() == kCapacity) {
+            Clear();
+            throw ServiceError(sourceName + ", line " + std::to_string(lineNumber) +
+                               ": the data file holds more than " + std::to_string(kCapacity) +
+                               " records before its end marker");
+        }
+        raw_ += line;
+        offsets_.push_back(static_cast<std::uint32_t>(raw_.size()));
+        AppendNormalizedForMatch(line, normalized_);
+        normalizedOffsets_.push_back(static_cast<std::uint32_t>(normalized_.size()));
+        return true;
+    });
+}
+
+}  // namespace kelvora

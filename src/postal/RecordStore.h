@@ -1,0 +1,38 @@
+#pragma once
+// The postal records of the data file, kept as read and, beside them, in their normalized form,
+// each set in one contiguous buffer so that a search is one pass over memory.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvora {
+
+class RecordStore {
+public:
+    static constexpr size_t kCapacity = 150001;
+    // A line that holds this anywhere ends the data (case-sensitive).
+    static constexpr std::u16string_view kEndMarker = u"eNd";
+
+    // Replaces the records with the lines of a decoded data file, up to the end-marker line.
+    // Throws ServiceError naming sourceName when more than kCapacity lines precede the marker.
+    void Load(std::u16string_view text, const std::string& sourceName);
+    void Clear();
+
+    size_t Count() const { return offsets_.size() - 1; }
+    std::u16string_view Record(size_t index) const {
+        return std::u16string_view(raw_).substr(offsets_[index], offsets_[index + 1] - offsets_[index]);
+    }
+    std::u16string_view Normalized(size_t index) const {
+        return std::u16string_view(normalized_).substr(
+            normalizedOffsets_[index], normalizedOffsets_[index + 1] - normalizedOffsets_[index]);
+    }
+
+private:
+    std::u16string raw_;
+    std::u16string normalized_;
+    std::vector<std::uint32_t> offsets_{0};
+    std::vector<std::uint32_t> normalizedOffsets_{0};
+};
+
+}  // namespace kelvora

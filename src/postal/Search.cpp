@@ -1,0 +1,30 @@
+#include "Search.h"
+
+#include <algorithm>
+
+#include "NormalizeForMatch.h"
+
+namespace kelvora {
+
+SearchTerms BuildSearchTerms(std::u16string_view keyword) {
+    std::u16string key = NormalizeForMatch(keyword);
+    key.erase(std::remove(key.begin(), key.end(), u'-'), key.end());
+    const size_t space = key.find(u' ');
+    if (space == std::u16string::npos) return {key, u""};
+    return {key.substr(0, space), key.substr(space + 1)};
+}
+
+bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms) {
+    return !normalizedRecord.empty() &&
+           normalizedRecord.find(terms.term1) != std::u16string_view::npos &&
+           normalizedRecord.find(terms.term2) != std::u16string_view::npos;
+}
+
+std::u16string ResultLine(std::u16string_view record) {
+    std::u16string line(record.substr(0, 3));
+    line += u'-';
+    if (record.size() > 10) line += record.substr(3, record.size() - 10);
+    return line;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,44 @@
+#pragma once
+// Keyword search over the record store: the search key and its two terms, the match rule, the
+// scan in file order and the display form of a matching record.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RecordStore.h"
+
+namespace kelvora {
+
+struct SearchTerms {
+    std::u16string term1;
+    std::u16string term2;
+};
+
+// Normalizes the keyword, removes every "-" and splits the key at its first space.
+SearchTerms BuildSearchTerms(std::u16string_view keyword);
+
+// A normalized record matches when it contains both terms; an empty term is contained in every
+// non-empty record, and an empty record contains nothing.
+bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms);
+
+// The indices of the matching records in file order. onRecord(i) runs after record i has been
+// examined, for every record.
+template <typename OnRecord>
+std::vector<std::uint32_t> FindMatches(const RecordStore& store, const SearchTerms& terms,
+                                       OnRecord onRecord) {
+    std::vector<std::uint32_t> matches;
+    const size_t count = store.Count();
+    for (size_t i = 0; i < count; ++i) {
+        if (RecordMatches(store.Normalized(i), terms)) matches.push_back(static_cast<std::uint32_t>(i));
+        onRecord(i);
+    }
+    return matches;
+}
+
+// The display form of a record: its first three characters, "-", then the record from its 4th
+// character, without its last seven. A record shorter than ten characters shows its first three
+// characters and "-" only.
+std::u16string ResultLine(std::u16string_view record);
+
+}  // namespace kelvora

@@ -1,0 +1,58 @@
+// kelvora-cli: the lookup engine without a window.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SearchCommand.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(使い方 / Usage:
+  kelvora-cli search [--data FILE] [--pick N [--drop-pref] [--mark] [--address] [--caller]]
+                     [--] KEYWORD...
+
+郵便番号データを検索し、見つかった行を1行ずつ表示します（キーワードは空白1つで連結され、
+ウィンドウのキーワード欄に入力したのと同じに扱われます）。状況はエラー出力に表示します。
+Searches the postal data and prints each matching line; the words, joined by one space, are
+the keyword exactly as typed into the window's keyword box. The status goes to standard error.
+
+  --data FILE   データファイル（既定: プログラムと同じフォルダの qlKEN_ALL.CSV）
+                the data file (default: qlKEN_ALL.CSV beside the program)
+  --pick N      N 行目（0 から）を選び、クリップボードに貼る文字列とキーワード欄の文字列を表示
+                picks line N (from 0): prints the clipboard text, then the keyword-box text
+  --drop-pref   都道府県を省く / drop the prefecture
+  --mark        ”〒”マーク / put 〒 in front
+  --address     住所も貼る / include the address
+  --caller      呼び出しモード（郵便番号だけを貼る）/ caller mode (the code alone)
+  --            以降はすべてキーワード / everything after it is keyword text
+
+終了コード / exit status: 0 見つかった found, 1 見つからない nothing found, 2 エラー error
+)";
+
+struct Command {
+    std::string_view name;
+    int (*run)(const std::vector<std::string>&);
+};
+
+constexpr Command kCommands[] = {
+    {"search", kelvora::RunSearchCommand},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+        std::fputs(kHelp, arguments.empty() ? stderr : stdout);
+        return arguments.empty() ? 2 : 0;
+    }
+    for (const Command& command : kCommands) {
+        if (arguments[0] == command.name) {
+            return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        }
+    }
+    std::fprintf(stderr, "kelvora-cli: unknown command %s (see kelvora-cli --help)\n",
+                 arguments[0].c_str());
+    return 2;
+}
