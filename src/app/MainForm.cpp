@@ -14,10 +14,20 @@ struct ProgramEnd {};
 constexpr std::u16string_view kUnexpectedError =
     u"予期しないエラーが発生したため、プログラムを終了します。\n\n";
 
-std::u16string CleanKeyword(std::u16string text) {
-    for (size_t pair; (pair = text.find(u"\r\n")) != std::u16string::npos;) text.erase(pair, 2);
-    text.erase(std::remove(text.begin(), text.end(), u'\r'), text.end());
-    return text;
+// Removes every CR LF pair in one pass (a pair that the removal brings together stays a pair of
+// separate characters), then every remaining CR.
+std::u16string CleanKeyword(std::u16string_view text) {
+    std::u16string cleaned;
+    cleaned.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++i;
+        } else {
+            cleaned += text[i];
+        }
+    }
+    cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), u'\r'), cleaned.end());
+    return cleaned;
 }
 
 }  // namespace

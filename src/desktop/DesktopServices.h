@@ -57,7 +57,7 @@ public:
     // The clipboard's plain text, or "" when it holds none.
     virtual std::u16string ClipboardGetText() = 0;
 
-    // Files and folders. Hidden and system entries are not seen where the platform has them.
+    // Files and folders. Hidden and system entries are not seen where the platform marks them so.
     virtual bool FileExists(const std::u16string& path) = 0;
     virtual bool PathExists(const std::u16string& path) = 0;
     // Creates one folder whose parent exists; throws ServiceError on failure.

@@ -67,7 +67,10 @@ std::u16string FakeDesktop::ClipboardGetText() {
 bool FakeDesktop::FileExists(const std::u16string& path) { return files.count(path) != 0; }
 
 bool FakeDesktop::PathExists(const std::u16string& path) {
-    return files.count(path) != 0 || folders.count(path) != 0;
+    // Like Windows, a folder is found with or without a trailing separator.
+    std::u16string trimmed = path;
+    if (trimmed.size() > 1 && trimmed.back() == separator) trimmed.pop_back();
+    return files.count(path) != 0 || folders.count(trimmed) != 0;
 }
 
 bool FakeDesktop::IsWritable(const std::u16string& path) const {

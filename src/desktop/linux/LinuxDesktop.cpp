@@ -24,15 +24,6 @@ std::string Native(const std::u16string& path) { return ToUtf8(path); }
 
 std::string Reason() { return std::strerror(errno); }
 
-bool IsHiddenName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name.size() > 1 && name[0] == '.' && name != "..";
-}
-
-bool StatVisible(const std::string& path, struct stat& info) {
-    return !IsHiddenName(path) && ::stat(path.c_str(), &info) == 0;
-}
 
 }  // namespace
 
@@ -60,12 +51,12 @@ std::u16string LinuxDesktop::CommandLine() {
 
 bool LinuxDesktop::FileExists(const std::u16string& path) {
     struct stat info {};
-    return StatVisible(Native(path), info) && S_ISREG(info.st_mode);
+    return ::stat(Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool LinuxDesktop::PathExists(const std::u16string& path) {
     struct stat info {};
-    return StatVisible(Native(path), info);
+    return ::stat(Native(path).c_str(), &info) == 0;
 }
 
 void LinuxDesktop::CreateFolder(const std::u16string& path) {

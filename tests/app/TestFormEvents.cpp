@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "MainForm.h"
+#include "TestSupport.h"
+
+namespace kelvora {
+namespace {
+
+class FormEvents : public ::testing::Test {
+protected:
+    void SetUp() override { form_.Start(); }
+    test::FakeWindowsMachine machine_;
+    MainForm form_{machine_.desktop};
+};
+
+TEST_F(FormEvents, KeywordTextLosesCrLfPairsThenLoneCrs) {
+    const struct {
+        std::u16string typed, kept;
+    } cases[] = {
+        {u"千代田\r\n", u"千代田"},
+        {u"a\r\nb\rc\nd", u"abc\nd"},
+        {u"\r\r\n\n", u"\n"},
+        {u"plain", u"plain"},
+    };
+    for (const auto& c : cases) {
+        form_.ChangeKeywordText(c.typed);
+        EXPECT_EQ(form_.Control(ControlId::Text1).caption, c.kept);
+    }
+    form_.ChangeKeywordText(u"千代田\r\n");
+    form_.KeyPressInKeyword(kEnterKey);
+    EXPECT_EQ(form_.ResultCount(), 3u);
+}
+
+TEST_F(FormEvents, RelayoutFollowsTheClientSizeAboveTheThresholds) {
+    form_.Resize(1999, 6000, 100, 300);
+    form_.Resize(9000, 3499, 600, 200);
+    EXPECT_EQ(form_.Control(ControlId::List1).place.width, 465) << "too small: layout kept";
+    form_.Resize(2000, 3500, 700, 500);
+    EXPECT_EQ(form_.Control(ControlId::LabelVVer0).place.width, 700);
+    EXPECT_EQ(form_.Control(ControlId::LabelVVer1).place.width, 700);
+    const Rect status = form_.Control(ControlId::Label2).place;
+    EXPECT_EQ(status.width, 700);
+    EXPECT_EQ(status.top, 500 - 17);
+    const Rect list = form_.Control(ControlId::List1).place;
+    EXPECT_EQ(list.width, 700);
+    EXPECT_EQ(list.top, 152);
+    EXPECT_EQ(list.height, 500 - 17 - 152);
+    EXPECT_EQ(form_.Control(ControlId::Text1).place.width, 249) << "everything else stays";
+}
+
+TEST_F(FormEvents, HoverHighlightFollowsThePicturesAndHidesOnTheListedMoves) {
+    form_.MouseMoveOverImage(1);
+    const Rect mask = form_.Control(ControlId::ShapeCMask0).place;
+    EXPECT_TRUE(form_.Control(ControlId::ShapeCMask0).visible);
+    EXPECT_EQ(mask.left, 480);
+    EXPECT_EQ(mask.top, 16);
+    EXPECT_EQ(mask.width, 48);
+    form_.MouseMoveOverBackground();
+    EXPECT_FALSE(form_.Control(ControlId::ShapeCMask0).visible);
+}
+
+TEST_F(FormEvents, PicturesSearchAndOpenTheHelpAndHomePages) {
+    form_.MouseMoveOverImage(0);
+    form_.ChangeKeywordText(u"千葉");
+    form_.ClickImage(0);
+    EXPECT_FALSE(form_.Control(ControlId::ShapeCMask0).visible);
+    EXPECT_EQ(form_.ResultCount(), 2u);
+    machine_.desktop.calls.clear();
+    form_.ClickImage(1);
+    form_.ClickImage(2);
+    EXPECT_EQ(machine_.desktop.calls,
+              (std::vector<std::string>{"OpenWithShell(C:\\Tools\\Post\\ravto.htm)",
+                                        "OpenWithShell(" + ToUtf8(kHomePage) + ")"}));
+}
+
+TEST_F(FormEvents, ChangesAreAnnouncedOnce) {
+    std::vector<ControlId> changed;
+    form_.onChanged = [&](ControlId id) { changed.push_back(id); };
+    form_.ChangeKeywordText(u"x\r\n");
+    form_.ChangeKeywordText(u"x");
+    EXPECT_EQ(changed, (std::vector<ControlId>{ControlId::Text1})) << "written back once, when cleaned";
+}
+
+TEST_F(FormEvents, CloseRunsTheCloseSequenceOnceAndEnds) {
+    form_.Close();
+    form_.Close();
+    EXPECT_TRUE(form_.Ended());
+    EXPECT_EQ(machine_.desktop.CallsNamed({"WriteTextFile"}).size(), 1u);
+    form_.KeyPressInKeyword(kEnterKey);
+    EXPECT_EQ(machine_.desktop.CallsNamed({"ShowMessage"}).size(), 0u) << "no event after the end";
+}
+
+}  // namespace
+}  // namespace kelvora

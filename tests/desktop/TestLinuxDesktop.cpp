@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "AnsiCodec.h"
+#include "LinuxDesktop.h"
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The non-window services under test; the window services are not used here.
+class NonWindowDesktop : public LinuxDesktop {
+public:
+    using LinuxDesktop::LinuxDesktop;
+    void EndProgram() override {}
+    void ShowMessage(const std::u16string&, MessageIcon, const std::u16string&) override {}
+    void Beep() override {}
+    void ClipboardClear() override {}
+    void ClipboardSetText(const std::u16string&) override {}
+    std::u16string ClipboardGetText() override { return u""; }
+    bool ActivateWindow(const std::u16string&) override { return false; }
+    WindowId FindWindowByTitle(const std::u16string&) override { return 0; }
+    void SendCopyDataMessage(WindowId, std::uint32_t, const std::string&) override {}
+};
+
+class ScratchFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("kelvora-desktop-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all);
+        fs::remove_all(folder_);
+    }
+    std::u16string Path(const std::string& name) const { return FromUtf8((folder_ / name).string()); }
+    static std::string Bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path folder_;
+    NonWindowDesktop desktop_{std::vector<std::string>{"Title>>>100-0001", "two", "\"quoted\""}};
+};
+
+TEST_F(ScratchFolder, CommandLineJoinsTheArgumentsWithSingleSpaces) {
+    EXPECT_EQ(desktop_.CommandLine(), u"Title>>>100-0001 two \"quoted\"");
+    EXPECT_EQ(NonWindowDesktop(std::vector<std::string>{}).CommandLine(), u"");
+}
+
+TEST_F(ScratchFolder, WritesCp932WithLineEndsAndReadsItBack) {
+    desktop_.WriteTextFile(Path("rvtC.sys"), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
+    EXPECT_EQ(Bytes(folder_ / "rvtC.sys"), EncodeCp932(u"100-0001\r\n東京都千代田区千代田\r\n\r\n"));
+    EXPECT_EQ(desktop_.ReadTextFile(Path("rvtC.sys")), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(ScratchFolder, AFailedReplaceLeavesTheOldFileIntact) {
+    desktop_.WriteTextFile(Path("rvt.ini"), u"old");
+    // The temporary file cannot be created: a folder stands in its place.
+    fs::create_directory(folder_ / ("rvt.ini.tmp" + std::to_string(::getpid())));
+    try {
+        desktop_.WriteTextFile(Path("rvt.ini"), u"new");
+        FAIL() << "the write should fail";
+    } catch (const ServiceError& error) {
+        EXPECT_NE(std::string(error.what()).find("rvt.ini.tmp"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Bytes(folder_ / "rvt.ini"), "old");
+}
+
+TEST_F(ScratchFolder, FailuresNameThePath) {
+    const std::u16string missing = Path("missing/qlKEN_ALL.CSV");
+    EXPECT_FALSE(desktop_.FileExists(missing));
+    for (auto operation : {+[](NonWindowDesktop& d, const std::u16string& p) { d.ReadTextFile(p); },
+                           +[](NonWindowDesktop& d, const std::u16string& p) { d.WriteTextFile(p, u"x"); },
+                           +[](NonWindowDesktop& d, const std::u16string& p) { d.CreateFolder(p); },
+                           +[](NonWindowDesktop& d, const std::u16string& p) { d.FileModifiedTime(p); }}) {
+        try {
+            operation(desktop_, missing);
+            ADD_FAILURE() << "expected a ServiceError";
+        } catch (const ServiceError& error) {
+            EXPECT_NE(std::string(error.what()).find(ToUtf8(Path("missing"))), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+TEST_F(ScratchFolder, FilesFoldersAndDates) {
+    desktop_.CreateFolder(Path("Post"));
+    EXPECT_TRUE(desktop_.PathExists(Path("Post")));
+    EXPECT_FALSE(desktop_.FileExists(Path("Post")));
+    desktop_.WriteTextFile(Path("Post/rvt.ini"), u"x");
+    EXPECT_TRUE(desktop_.FileExists(Path("Post/rvt.ini")));
+    EXPECT_THROW(desktop_.CreateFolder(Path("Post")), ServiceError);
+    const LocalTime time = desktop_.FileModifiedTime(Path("Post/rvt.ini"));
+    EXPECT_GE(time.year, 2024);
+    EXPECT_TRUE(time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31);
+}
+
+TEST_F(ScratchFolder, AppDataFolderFollowsXdgAndIsCreated) {
+    const std::string config = (folder_ / "config" / "nested").string();
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(desktop_.AppDataFolder(), FromUtf8(config));
+    EXPECT_TRUE(fs::is_directory(config));
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    ::setenv("HOME", folder_.string().c_str(), 1);
+    EXPECT_EQ(desktop_.AppDataFolder(), FromUtf8((folder_ / ".config").string()));
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(ScratchFolder, ProgramFolderIsTheTestProgramsFolder) {
+    const std::u16string folder = desktop_.ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), u'/');
+    EXPECT_TRUE(fs::exists(fs::path(ToUtf8(folder)) / "test_desktop"));
+}
+
+}  // namespace
+}  // namespace kelvora

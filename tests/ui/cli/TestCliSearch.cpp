@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+class CliSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("kelvora-cli-" + std::to_string(std::rand()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "data.csv", std::ios::binary) << test::DataFile(test::SampleRecords());
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Runs kelvora-cli search with the arguments (each quoted) on the fixture data file.
+    Outcome Search(const std::vector<std::string>& arguments, bool withData = true) {
+        std::string command = std::string("\"") + KELVORA_CLI + "\" search";
+        if (withData) command += " --data \"" + (folder_ / "data.csv").string() + "\"";
+        for (const auto& argument : arguments) command += " \"" + argument + "\"";
+        command += " >\"" + (folder_ / "out").string() + "\" 2>\"" + (folder_ / "err").string() + "\"";
+        int status = std::system(command.c_str());
+#ifndef _WIN32
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+        return {status, Read(folder_ / "out"), Read(folder_ / "err")};
+    }
+    fs::path folder_;
+};
+
+TEST_F(CliSearch, PrintsResultLinesAndTheStatus) {
+    const Outcome found = Search({"千葉", "中央"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, "260-0001 千葉県千葉市中央区都町\n260-0013 千葉県千葉市中央区中央\n");
+    EXPECT_EQ(found.err, "検索終了  2 件 見つかりました\n");
+
+    const Outcome none = Search({"存在しない"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "見つかりませんでした\n");
+}
+
+TEST_F(CliSearch, DoubleHyphenLetsAKeywordBeginWithAHyphen) {
+    const Outcome all = Search({"--", "-"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.err, "検索終了  8 件 見つかりました\n");
+    EXPECT_EQ(Search({"-x"}).status, 2) << "an unknown option";
+}
+
+TEST_F(CliSearch, PickPrintsTheClipboardTextAndTheKeywordBox) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {{"--pick", "0", "1000001"}, "100-0001\n東京都千代田区千代田\n"},
+        {{"--pick", "0", "--mark", "--address", "--drop-pref", "1000001"},
+         "〒100-0001 千代田区千代田\n千代田区千代田\n"},
+        {{"--pick", "0", "--caller", "--mark", "--address", "横浜"}, "231-0001\n神奈川県横浜市中区新港\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome picked = Search(c.arguments);
+        EXPECT_EQ(picked.status, 0);
+        EXPECT_EQ(picked.out, c.out);
+    }
+    EXPECT_EQ(Search({"--pick", "5", "1000001"}).status, 2);
+}
+
+TEST_F(CliSearch, ErrorsUseTheWindowsMessages) {
+    const Outcome empty = Search({});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.err, "キーワードを入力して下さい\n");
+
+    const Outcome missing = Search({"--data", (folder_ / "none.csv").string(), "x"}, false);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("データファイルがありません"), std::string::npos);
+    EXPECT_NE(missing.err.find("none.csv"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvora
