@@ -76,7 +76,7 @@ void MainForm::SetKeywordText(const std::u16string& text) {
 }
 
 void MainForm::SetSelection(int index) {
-    if (index == selected_) return;
+    if (index == selected_ || index < -1 || index >= static_cast<int>(results_.size())) return;
     selected_ = index;
     Changed(ControlId::List1);
     PickResult();

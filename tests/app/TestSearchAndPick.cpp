@@ -104,6 +104,8 @@ TEST_F(SearchAndPick, ReselectingTheSameLineOrNoLineDoesNotPick) {
     form_.ChangeSelection(0);
     machine_.desktop.calls.clear();
     form_.ChangeSelection(0);
+    form_.ChangeSelection(3);
+    EXPECT_TRUE(machine_.desktop.calls.empty()) << "no line 3";
     form_.ChangeSelection(-1);
     EXPECT_TRUE(machine_.desktop.calls.empty());
 }
