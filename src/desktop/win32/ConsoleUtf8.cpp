@@ -1,0 +1,23 @@
+#include "ConsoleUtf8.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "AnsiCodec.h"
+#include "WideText.h"
+
+namespace kelvora {
+
+std::vector<std::string> Utf8ConsoleArguments() {
+    SetConsoleOutputCP(CP_UTF8);
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    for (int i = 1; arguments != nullptr && i < count; ++i) {
+        utf8.push_back(ToUtf8(FromWide(arguments[i])));
+    }
+    LocalFree(arguments);
+    return utf8;
+}
+
+}  // namespace kelvora

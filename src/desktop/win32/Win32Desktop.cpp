@@ -1,0 +1,70 @@
+#include "Win32Desktop.h"
+
+#include "AnsiCodec.h"
+#include "WideText.h"
+
+namespace kelvora {
+
+Win32Desktop::Win32Desktop(std::vector<std::string> arguments) {
+    std::string joined;
+    for (size_t i = 0; i < arguments.size(); ++i) joined += (i > 0 ? " " : "") + arguments[i];
+    commandLine_ = FromUtf8(joined);
+}
+
+std::u16string ArgumentText(std::u16string_view commandLine) {
+    size_t at = 0;
+    if (!commandLine.empty() && commandLine[0] == u'"') {
+        const size_t close = commandLine.find(u'"', 1);
+        at = close == std::u16string_view::npos ? commandLine.size() : close + 1;
+    }
+    while (at < commandLine.size() && commandLine[at] != u' ' && commandLine[at] != u'\t') ++at;
+    while (at < commandLine.size() && (commandLine[at] == u' ' || commandLine[at] == u'\t')) ++at;
+    return std::u16string(commandLine.substr(at));
+}
+
+std::u16string Win32Desktop::CommandLine() {
+    if (!commandLine_) commandLine_ = ArgumentText(FromWide(GetCommandLineW()));
+    return *commandLine_;
+}
+
+std::u16string Win32Desktop::ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) throw ServiceError(LastErrorReport("GetModuleFileNameW"));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return FromWide(path);
+    // A drive root keeps its separator: "C:\kelvora.exe" gives "C:\".
+    const bool root = slash == 2 && path[1] == L':';
+    return FromWide(path.substr(0, root ? slash + 1 : slash));
+}
+
+void Win32Desktop::ShowMessage(const std::u16string& text, MessageIcon icon,
+                               const std::u16string& title) {
+    MessageBoxW(mainWindow_, Wide(text).c_str(), Wide(title).c_str(), static_cast<UINT>(icon));
+}
+
+void Win32Desktop::Beep() { MessageBeep(MB_OK); }
+
+void Win32Desktop::OpenWithShell(const std::u16string& target) {
+    std::wstring command = L"rundll32.exe url.dll,FileProtocolHandler " + Wide(target);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        throw ServiceError(LastErrorReport("cannot start " + ToUtf8(FromWide(command))));
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+}  // namespace kelvora
