@@ -1,0 +1,156 @@
+// The close sequence against a failing disk and a held clipboard: the previous settings file
+// survives every failed save, and caller mode skips what fails without claiming it was done.
+#include <unistd.h>
+
+#include "DiskConditions.h"
+#include "FaultMachine.h"
+
+namespace kelvora::test {
+namespace {
+
+const std::string kOldSettings = "\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n";
+
+class CloseFault : public FaultMachine {
+  protected:
+    fs::path SettingsFile() const { return settingsDir_ / "rvt.ini"; }
+    fs::path HandOffFile() const { return settingsDir_ / "rvtC.sys"; }
+
+    // The settings folder with the settings of an earlier run.
+    void PlaceOldSettings() {
+        fs::create_directories(settingsDir_);
+        WriteBytes(SettingsFile(), kOldSettings);
+    }
+    // Starts, then picks the first result for 千代田 (100-0001) and unchecks the postal mark, so
+    // that a save would change the file.
+    MainForm& StartAndPick(const std::string& commandLine = "") {
+        MainForm& form = Form(commandLine);
+        form.Start();
+        EXPECT_FALSE(form.Ended());
+        Search(u"千代田");
+        form.ChangeSelection(0);
+        form.ChangeCheckValue(ControlId::Check1_0, 0);
+        return form;
+    }
+    // The failed save was reported naming what failed, and the old settings are intact.
+    void ExpectReportedAndKept(const std::string& mention) {
+        ASSERT_EQ(Desktop().messages.size(), 1u);
+        EXPECT_NE(Desktop().messages[0].find(mention), std::string::npos) << Desktop().messages[0];
+        EXPECT_EQ(Desktop().endProgramCount, 1);
+        EXPECT_EQ(Bytes(SettingsFile()), kOldSettings);
+        for (const auto& entry : fs::directory_iterator(settingsDir_)) {
+            EXPECT_EQ(entry.path().filename().string().find("rvt.ini.tmp"), std::string::npos)
+                << "left behind: " << entry.path();
+        }
+    }
+};
+
+TEST_F(CloseFault, AFullDiskKeepsThePreviousSettings) {
+    fs::create_directories(settingsDir_);
+    SmallTmpfs disk(settingsDir_);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    WriteBytes(SettingsFile(), kOldSettings);
+    MainForm& form = StartAndPick();
+    disk.Fill();
+    form.Close();
+    ExpectReportedAndKept(SettingsFile().string() + ".tmp" + std::to_string(::getpid()) +
+                          ": No space left on device");
+}
+
+TEST_F(CloseFault, AFileSizeLimitCuttingTheWriteKeepsThePreviousSettings) {
+    PlaceOldSettings();
+    MainForm& form = StartAndPick();
+    {
+        FileSizeLimit limit(8);  // the settings file takes 20 bytes
+        form.Close();
+    }
+    ExpectReportedAndKept(SettingsFile().string() + ".tmp" + std::to_string(::getpid()) +
+                          ": File too large");
+}
+
+TEST_F(CloseFault, ARenameThatFailsAfterTheWriteKeepsThePreviousSettings) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the settings file to another user needs root";
+    PlaceOldSettings();
+    MainForm& form = StartAndPick();
+    // In a sticky folder of another user, a file of that user cannot be replaced by us: the
+    // temporary file is written in full, then the rename fails.
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown(settingsDir_.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(SettingsFile().c_str(), nobody, nobody), 0);
+    fs::permissions(settingsDir_, fs::perms::all | fs::perms::sticky_bit);
+    {
+        PermissionsBind permissions;
+        form.Close();
+    }
+    ExpectReportedAndKept("cannot replace " + SettingsFile().string() +
+                          ": Operation not permitted");
+}
+
+TEST_F(CloseFault, CallerWindowGoneStillWritesTheHandOffAndSaves) {
+    MainForm& form = StartAndPick("受注入力");
+    form.Close();
+    EXPECT_TRUE(Desktop().messages.empty());
+    EXPECT_TRUE(Desktop().sentPayloads.empty()) << "no window has that title";
+    EXPECT_EQ(Bytes(HandOffFile()), EncodeCp932(u"100-0001\r\n東京都千代田区千代田\r\n\r\n"));
+    EXPECT_EQ(Bytes(SettingsFile()), "\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(CloseFault, AnUnwritableHandOffFolderIsSkippedSilentlyAndTheMessageStillGoes) {
+    PlaceOldSettings();
+    MainForm& form = StartAndPick("受注入力");
+    Desktop().windows[7] = u"受注入力";
+    {
+        ReadOnlyFolder readOnly(settingsDir_);
+        PermissionsBind permissions;
+        if (!readOnly.Effective())
+            GTEST_SKIP() << "this process can still write to read-only folders";
+        form.Close();
+    }
+    EXPECT_TRUE(form.Ended());
+    EXPECT_TRUE(Desktop().messages.empty());
+    EXPECT_EQ(Desktop().endProgramCount, 0);
+    EXPECT_EQ(Desktop().sentPayloads, std::vector<std::string>{std::string("120_1\0", 6)});
+    EXPECT_FALSE(fs::exists(HandOffFile()));
+    EXPECT_EQ(Bytes(SettingsFile()), kOldSettings) << "the save was skipped, the old file kept";
+}
+
+struct ClipboardRow {
+    const char* name;
+    const char* commandLine;
+    enum { AtStart, AtPick, AtClose } heldFrom;
+};
+
+class HeldClipboard : public CloseFault, public ::testing::WithParamInterface<ClipboardRow> {};
+
+TEST_P(HeldClipboard, IsReportedAndNothingIsHandedOffOrSaved) {
+    const ClipboardRow& row = GetParam();
+    PlaceOldSettings();
+    MainForm& form = Form(row.commandLine);
+    Desktop().windows[7] = u"受注入力";
+    Desktop().clipboardHeld = row.heldFrom == ClipboardRow::AtStart;
+    form.Start();
+    if (!form.Ended()) {
+        Search(u"千代田");
+        Desktop().clipboardHeld = row.heldFrom == ClipboardRow::AtPick;
+        form.ChangeSelection(0);
+        Desktop().clipboardHeld = true;
+        form.Close();
+    }
+    EXPECT_TRUE(form.Ended());
+    ASSERT_EQ(Desktop().messages.size(), 1u);
+    EXPECT_NE(Desktop().messages[0].find("clipboard"), std::string::npos) << Desktop().messages[0];
+    EXPECT_EQ(Desktop().endProgramCount, 1);
+    EXPECT_TRUE(Desktop().sentPayloads.empty());
+    EXPECT_FALSE(fs::exists(HandOffFile()));
+    EXPECT_EQ(Bytes(SettingsFile()), kOldSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HeldClipboard,
+    ::testing::Values(ClipboardRow{"CallerModeAtStart", "受注入力", ClipboardRow::AtStart},
+                      ClipboardRow{"CallerModeAtClose", "受注入力", ClipboardRow::AtClose},
+                      ClipboardRow{"NormalModeAtPick", "", ClipboardRow::AtPick},
+                      ClipboardRow{"NormalModeAtClose", "", ClipboardRow::AtClose}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvora::test
