@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "AnsiCodec.h"
+#include "PrepareCommand.h"
+#include "RecordStore.h"
+#include "ToolsTestSupport.h"
+
+namespace kelvora {
+namespace {
+
+std::string FixtureArgument(std::string_view name) { return test::Fixture(name).string(); }
+
+TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
+    test::TemporaryFolder folder;
+    const auto out = folder / "qlKEN_ALL.CSV";
+    ASSERT_EQ(RunPrepareCommand({"--ken-all", FixtureArgument("utf_ken_all_tokyo.csv"), "--ken-all",
+                                 FixtureArgument("KEN_ALL_quirks.CSV"), "--jpostal-json",
+                                 FixtureArgument("jpostal"), "-o", out.string()}),
+              0);
+    RecordStore store;
+    store.Load(DecodeCp932(test::ReadBytes(out)), out.string());
+    // 4 + 29 + 7 records, less the five that two inputs share (0240341, 1000000, 1000001,
+    // 4090211, 4506201).
+    ASSERT_EQ(store.Count(), 35u);
+    EXPECT_EQ(store.Record(0), test::AreaLine(u"0240341", u"岩手県和賀郡西和賀町杉名畑"));
+    EXPECT_EQ(store.Record(13), test::AreaLine(u"1000001", u"東京都千代田区千代田"));
+    EXPECT_EQ(store.Record(34), test::AreaLine(u"9800811", u"宮城県仙台市青葉区一番町"));
+}
+
+TEST(PrepareCommandTest, MalformedArgumentsAreErrors) {
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"-o", "out.csv"},
+        {"--ken-all", "KEN_ALL.CSV"},
+        {"--ken-all"},
+        {"--ken-all", "KEN_ALL.CSV", "--zip", "x", "-o", "out.csv"},
+    };
+    for (const auto& arguments : cases) {
+        EXPECT_EQ(RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
+    }
+}
+
+TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
+    test::TemporaryFolder folder;
+    const auto out = folder / "qlKEN_ALL.CSV";
+    const auto damaged = folder / "KEN_ALL.CSV";
+    test::WriteBytes(out, "old data");
+    test::WriteBytes(damaged,
+                     test::ReadBytes(test::Fixture("KEN_ALL_quirks.CSV")) + "13101,\"100  \"\r\n");
+    const std::vector<std::vector<std::string>> failing{
+        {"--ken-all", (folder / "missing.csv").string(), "-o", out.string()},
+        {"--ken-all", damaged.string(), "-o", out.string()},
+        {"--jigyosyo", FixtureArgument("KEN_ALL_quirks.CSV"), "-o", out.string()},
+    };
+    for (const auto& arguments : failing) {
+        EXPECT_EQ(RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(test::ReadBytes(out), "old data");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,66 @@
+#pragma once
+// Helpers for the data-preparation tests: fixture paths, expected record lines and a temporary
+// folder that is removed afterwards.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AnsiCodec.h"
+#include "PostalRecord.h"
+
+namespace kelvora::test {
+
+inline std::filesystem::path Fixture(std::string_view name) {
+    return std::filesystem::path(KELVORA_TOOLS_FIXTURES) / name;
+}
+
+// The prepared line of an area, an office and a post-office box, spelled out.
+inline std::u16string AreaLine(std::u16string_view code, std::u16string_view address) {
+    return std::u16string(code) + u" " + std::u16string(address) + u"　　　　　　　";
+}
+inline std::u16string OfficeLine(std::u16string_view code, std::u16string_view address) {
+    return std::u16string(code) + u" " + std::u16string(address) + u"（大口事業所）";
+}
+inline std::u16string PoBoxLine(std::u16string_view code, std::u16string_view address) {
+    return std::u16string(code) + u" " + std::u16string(address) + u"（私書箱）　　";
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class TemporaryFolder {
+  public:
+    TemporaryFolder() {
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0;; ++attempt) {
+            path_ = base / ("kelvora-tools-" + std::to_string(std::random_device{}()) + "-" +
+                            std::to_string(attempt));
+            if (std::filesystem::create_directory(path_)) break;
+        }
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace kelvora::test

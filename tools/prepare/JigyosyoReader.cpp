@@ -1,0 +1,58 @@
+#include "JigyosyoReader.h"
+
+#include "AnsiCodec.h"
+#include "CsvFields.h"
+#include "InputError.h"
+#include "InputText.h"
+
+namespace kelvora {
+namespace {
+
+constexpr size_t kColumns = 13;
+constexpr size_t kNameColumn = 2;
+constexpr size_t kPrefectureColumn = 3;
+constexpr size_t kCityColumn = 4;
+constexpr size_t kTownColumn = 5;
+constexpr size_t kStreetColumn = 6;
+constexpr size_t kCodeColumn = 7;
+constexpr size_t kKindColumn = 10;
+
+RecordKind ParseKind(std::u16string_view kind, const std::string& sourceName, size_t lineNumber) {
+    if (kind == u"0") return RecordKind::Office;
+    if (kind == u"1") return RecordKind::PoBox;
+    throw InputError(
+        sourceName, lineNumber,
+        "the kind \"" + ToUtf8(kind) + "\" is neither 0 (office) nor 1 (post-office box)");
+}
+
+}  // namespace
+
+std::u16string OfficeAddress(std::u16string_view prefecture, std::u16string_view city,
+                             std::u16string_view town, std::u16string_view street,
+                             std::u16string_view name) {
+    std::u16string address;
+    address.reserve(prefecture.size() + city.size() + town.size() + street.size() + 1 +
+                    name.size());
+    address.append(prefecture).append(city).append(town).append(street);
+    address += u'\u3000';
+    address.append(name);
+    return address;
+}
+
+void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
+                  std::vector<PostalRecord>& records) {
+    ForEachInputLine(text, sourceName, [&](std::u16string_view line, size_t lineNumber) {
+        const auto row =
+            ParsePostalCsvRow(line, kColumns, kCodeColumn, "JIGYOSYO", sourceName, lineNumber);
+        records.push_back({row[kCodeColumn],
+                           OfficeAddress(row[kPrefectureColumn], row[kCityColumn], row[kTownColumn],
+                                         row[kStreetColumn], row[kNameColumn]),
+                           ParseKind(row[kKindColumn], sourceName, lineNumber)});
+    });
+}
+
+void ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
+    ReadJigyosyo(DecodeJapanPostText(ReadInputBytes(path)), DisplayName(path), records);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,83 @@
+#include "JpostalJsonReader.h"
+
+#include <algorithm>
+
+#include "AnsiCodec.h"
+#include "CleanTownArea.h"
+#include "CsvFields.h"
+#include "InputError.h"
+#include "InputText.h"
+#include "JigyosyoReader.h"
+#include "JsonpRows.h"
+
+namespace kelvora {
+namespace {
+
+constexpr size_t kColumns = 6;  // code, prefecture, city, town, street part, office name
+
+bool IsDigits(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool IsDataFileName(const std::filesystem::path& path) {
+    const std::string name = DisplayName(path.filename());
+    return name.size() == 8 && name.ends_with(".json") &&
+           std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void ReadJpostalJson(std::string_view text, const std::string& sourceName,
+                     std::vector<PostalRecord>& records) {
+    const std::vector<JsonRow> rows = ParseJsonpRows(text, sourceName);
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const JsonRow& row = rows[index];
+        const std::string where = "row " + std::to_string(index + 1);
+        if (row.empty() || !row[0].starts_with(u'_')) {
+            throw InputError(sourceName + ", " + where + ": the first field is not a \"_\" code");
+        }
+        const std::u16string_view code = std::u16string_view(row[0]).substr(1);
+        const bool isInformation = code.starts_with(u"000info");
+        if (isInformation || (code.size() == 3 && IsDigits(code))) continue;
+        if (!IsSevenDigitCode(code)) {
+            throw InputError(sourceName + ", " + where + ": the postal code \"" + ToUtf8(code) +
+                             "\" is not 7 digits");
+        }
+        if (row.size() < kColumns) {
+            throw InputError(sourceName + ", " + where + ": " + std::to_string(row.size()) +
+                             " fields where a row has at least " + std::to_string(kColumns));
+        }
+        const std::u16string& prefecture = row[1];
+        const std::u16string& city = row[2];
+        const std::u16string& town = row[3];
+        const std::u16string& street = row[4];
+        const std::u16string& name = row[5];
+        if (name.empty()) {
+            records.push_back({std::u16string(code), prefecture + city + CleanTownArea(city, town),
+                               RecordKind::Area});
+        } else {
+            const bool poBox = street.find(u"私書箱") != std::u16string::npos;
+            records.push_back({std::u16string(code),
+                               OfficeAddress(prefecture, city, town, street, name),
+                               poBox ? RecordKind::PoBox : RecordKind::Office});
+        }
+    }
+}
+
+void ReadJpostalJsonFolder(const std::filesystem::path& folder,
+                           std::vector<PostalRecord>& records) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (IsDataFileName(it->path())) files.push_back(it->path());
+    }
+    if (error)
+        throw InputError("cannot read the folder " + DisplayName(folder) + ": " + error.message());
+    if (files.empty()) throw InputError("no NNN.json files in " + DisplayName(folder));
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        ReadJpostalJson(ReadInputBytes(file), DisplayName(file), records);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,76 @@
+#include "PrepareCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "InputError.h"
+#include "InputText.h"
+#include "JigyosyoReader.h"
+#include "JpostalJsonReader.h"
+#include "KenAllReader.h"
+#include "PreparedFile.h"
+
+namespace kelvora {
+namespace {
+
+using Reader = void (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
+
+struct Input {
+    Reader read;
+    std::filesystem::path path;
+};
+
+struct PrepareOptions {
+    std::vector<Input> inputs;
+    std::optional<std::filesystem::path> output;
+};
+
+// Returns an error text, or "" when the arguments are well formed.
+std::string ParsePrepareOptions(const std::vector<std::string>& arguments,
+                                PrepareOptions& options) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        Reader reader = option == "--ken-all"        ? ReadKenAllFile
+                        : option == "--jigyosyo"     ? ReadJigyosyoFile
+                        : option == "--jpostal-json" ? ReadJpostalJsonFolder
+                                                     : nullptr;
+        if (reader == nullptr && option != "-o") return "unknown argument " + option;
+        if (i + 1 == arguments.size()) return option + " needs a value";
+        const std::filesystem::path value = PathFromUtf8(arguments[++i]);
+        if (reader != nullptr) {
+            options.inputs.push_back({reader, value});
+        } else {
+            options.output = value;
+        }
+    }
+    if (options.inputs.empty()) return "no input: give --ken-all, --jigyosyo or --jpostal-json";
+    if (!options.output) return "no output: give -o FILE";
+    return "";
+}
+
+}  // namespace
+
+int RunPrepareCommand(const std::vector<std::string>& arguments) {
+    PrepareOptions options;
+    if (const std::string error = ParsePrepareOptions(arguments, options); !error.empty()) {
+        std::fprintf(stderr, "kelvora-cli prepare: %s\n", error.c_str());
+        return 2;
+    }
+    try {
+        std::vector<PostalRecord> records;
+        for (const Input& input : options.inputs) input.read(input.path, records);
+        const size_t read = records.size();
+        const std::vector<std::u16string> lines = PreparedLines(std::move(records));
+        ReplaceFileContents(*options.output, EncodePreparedFile(lines));
+        std::fprintf(stderr,
+                     "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped)\n",
+                     lines.size(), DisplayName(*options.output).c_str(), read - lines.size());
+        return 0;
+    } catch (const InputError& error) {
+        std::fprintf(stderr, "kelvora-cli prepare: %s\n", error.what());
+        return 2;
+    }
+}
+
+}  // namespace kelvora

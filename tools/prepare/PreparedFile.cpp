@@ -1,0 +1,99 @@
+#include "PreparedFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <unordered_set>
+
+#include "AnsiCodec.h"
+#include "InputError.h"
+#include "InputText.h"
+#include "RecordStore.h"
+
+namespace kelvora {
+
+std::u16string_view TrailingField(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Office:
+            return u"（大口事業所）";
+        case RecordKind::PoBox:
+            return u"（私書箱）\u3000\u3000";
+        case RecordKind::Area:
+            break;
+    }
+    return u"\u3000\u3000\u3000\u3000\u3000\u3000\u3000";
+}
+
+std::vector<std::u16string> PreparedLines(std::vector<PostalRecord> records) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const PostalRecord& a, const PostalRecord& b) {
+                         if (a.code != b.code) return a.code < b.code;
+                         return a.kind == RecordKind::Area && b.kind != RecordKind::Area;
+                     });
+    std::vector<std::u16string> lines;
+    lines.reserve(records.size());
+    std::unordered_set<std::u16string> seen;
+    for (const PostalRecord& record : records) {
+        std::u16string line =
+            record.code + u" " + record.address + std::u16string(TrailingField(record.kind));
+        if (seen.insert(line).second) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string EncodePreparedFile(const std::vector<std::u16string>& lines) {
+    if (lines.size() > RecordStore::kCapacity) {
+        throw InputError(std::to_string(lines.size()) + " records: the tool loads at most " +
+                         std::to_string(RecordStore::kCapacity) +
+                         ", so the data file was not written; prepare fewer files");
+    }
+    std::u16string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::u16string& line = lines[i];
+        const std::string what = "record " + std::to_string(i + 1) + " (" + ToUtf8(line) + ")";
+        if (line.find_first_of(u"\r\n") != std::u16string::npos) {
+            throw InputError(what + " holds a line break");
+        }
+        if (line.find(RecordStore::kEndMarker) != std::u16string::npos) {
+            throw InputError(what + " holds the end marker \"eNd\"");
+        }
+        text += line;
+        text += u"\r\n";
+    }
+    text += RecordStore::kEndMarker;
+    text += u"\r\n";
+    std::string bytes = EncodeCp932(text);
+    if (DecodeCp932(bytes) != text) {
+        // Find the record that did not survive, to name it.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (DecodeCp932(EncodeCp932(lines[i])) != lines[i]) {
+                throw InputError("record " + std::to_string(i + 1) + " (" + ToUtf8(lines[i]) +
+                                 ") holds a character that CP932 cannot carry");
+            }
+        }
+    }
+    return bytes;
+}
+
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw InputError("cannot write " + DisplayName(temporary));
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw InputError("cannot replace " + DisplayName(path) + ": " + error.message());
+    }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,30 @@
+#pragma once
+// The prepared data file: one CP932 line per record, "NNNNNNN address" and a seven-character
+// trailing field that is searched but not shown, CR LF, ordered by code, ended by "eNd".
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PostalRecord.h"
+
+namespace kelvora {
+
+// The trailing field of each kind of record. Searching 大口事業所 or 私書箱 lists that kind, and
+// no digit in it can match a search by code.
+std::u16string_view TrailingField(RecordKind kind);
+
+// The records' lines: ordered by code, within one code the areas before the offices and boxes,
+// each in the order given; a line equal to an earlier one is dropped.
+std::vector<std::u16string> PreparedLines(std::vector<PostalRecord> records);
+
+// The whole file: the lines and the end line "eNd", each ended by CR LF, in CP932. Throws
+// InputError when there are more lines than the tool can load (RecordStore::kCapacity) or a line
+// cannot be stored as it is (a character without a CP932 form, a line break, the end marker).
+std::string EncodePreparedFile(const std::vector<std::u16string>& lines);
+
+// Writes bytes to a temporary file beside path, then renames it over path: a failed run leaves
+// the old file in place. Throws InputError naming the file.
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace kelvora
