@@ -1,0 +1,349 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "Fonts.h"
+#include "ShapeWidget.h"
+
+namespace kelvora {
+namespace {
+
+QColor Colour(std::int32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+
+QString Text(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool HasColour(std::int32_t colour) { return colour != kDefaultColour && colour != kTransparent; }
+
+// Colours from the table; a background fills the widget's own background role, which differs
+// between kinds (a check box paints its Button role, a list its Base role).
+void Paint(QWidget* widget, const ControlSpec& spec) {
+    const bool scrolled = qobject_cast<QAbstractScrollArea*>(widget) != nullptr;
+    const QPalette::ColorRole background = scrolled ? QPalette::Base : widget->backgroundRole();
+    const QPalette::ColorRole text = scrolled ? QPalette::Text : widget->foregroundRole();
+    QPalette palette = widget->palette();
+    if (HasColour(spec.background)) {
+        palette.setColor(background, Colour(spec.background));
+        // Text boxes and lists paint their Base role themselves.
+        widget->setAutoFillBackground(background != QPalette::Base);
+    }
+    if (HasColour(spec.foreground)) palette.setColor(text, Colour(spec.foreground));
+    widget->setPalette(palette);
+}
+
+bool IsEnter(const QKeyEvent& key) {
+    const bool enterKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    // Ctrl+Enter types a line feed and Alt+Enter nothing; Ctrl+M types a carriage return.
+    const auto others = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool controlM = key.key() == Qt::Key_M && others == Qt::ControlModifier;
+    return (enterKey && others == Qt::NoModifier) || controlM;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainForm& form, QWidget* parent)
+    : QWidget(parent), form_(form), results_(form) {
+    const ControlSpec& window = Spec(ControlId::Form1);
+    widgets_[static_cast<int>(ControlId::Form1)] = this;
+    setObjectName(QString::fromUtf8(window.name.data(), static_cast<qsizetype>(window.name.size())));
+    setFont(FontFor(window.font));
+    Paint(this, window);
+    setMouseTracking(true);
+    installEventFilter(this);
+    QIcon icon;
+    for (int size : {16, 32, 48, 256}) icon.addFile(QString(":/artwork/kelvora-%1.png").arg(size));
+    setWindowIcon(icon);
+
+    // The table runs front to back; Qt stacks later siblings above earlier ones.
+    const auto& layout = FormLayout();
+    for (auto spec = layout.rbegin(); spec != layout.rend(); ++spec) {
+        if (spec->id != ControlId::Form1) widgets_[static_cast<int>(spec->id)] = Create(*spec);
+    }
+    // Children of frames and of the picture box come before their parents in the table.
+    for (const ControlSpec& spec : layout) {
+        if (spec.id != ControlId::Form1 && spec.parent != ControlId::Form1) {
+            ControlWidget(spec.id)->setParent(ControlWidget(spec.parent));
+        }
+    }
+    for (const ControlSpec& spec : layout) Apply(spec.id);
+    resize(kDesignClientWidth, kDesignClientHeight);
+    SetUpTabOrder();
+    Connect();
+    form_.onChanged = [this](ControlId id) { Apply(id); };
+}
+
+QWidget* MainWindow::Create(const ControlSpec& spec) {
+    QWidget* parent = this;
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(parent);
+            Paint(box, spec);
+            widget = box;
+            break;
+        }
+        case ControlKind::Frame: {
+            auto* frame = new QGroupBox(parent);
+            Paint(frame, spec);
+            widget = frame;
+            break;
+        }
+        case ControlKind::PictureBox: {
+            auto* box = new QFrame(parent);
+            box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            box->setLineWidth(kPictureBoxBorder);
+            box->setAutoFillBackground(true);
+            box->setFocusPolicy(Qt::TabFocus);
+            widget = box;
+            break;
+        }
+        case ControlKind::Shape:
+            widget = new ShapeWidget(Colour(spec.background), spec.id == ControlId::ShapeCMask0,
+                                     parent);
+            break;
+        case ControlKind::ListBox: {
+            list_ = new QListView(parent);
+            list_->setModel(&results_);
+            list_->setUniformItemSizes(true);
+            list_->setSelectionMode(QAbstractItemView::SingleSelection);
+            list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            Paint(list_, spec);
+            list_->viewport()->setMouseTracking(true);
+            list_->viewport()->installEventFilter(this);
+            widget = list_;
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto* edit = new QLineEdit(parent);
+            Paint(edit, spec);
+            widget = edit;
+            break;
+        }
+        case ControlKind::Image: {
+            auto* picture = new QLabel(parent);
+            picture->setPixmap(QPixmap(QString(":/artwork/%1.png")
+                                           .arg(QString::fromUtf8(spec.artwork.data(),
+                                                                  static_cast<qsizetype>(spec.artwork.size())))));
+            picture->setToolTip(Text(spec.tooltip));
+            widget = picture;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment((spec.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
+                                Qt::AlignTop);
+            if (spec.border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            Paint(label, spec);
+            widget = label;
+            break;
+        }
+        case ControlKind::Window:
+            break;
+    }
+    widget->setObjectName(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+    widget->setFont(FontFor(spec.font));
+    if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Image ||
+        spec.kind == ControlKind::Frame || spec.kind == ControlKind::Shape) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    // Every control sees its own mouse moves and keeps them from its parent: only the moves the
+    // window handles change anything.
+    widget->setMouseTracking(true);
+    widget->setAttribute(Qt::WA_NoMousePropagation);
+    widget->installEventFilter(this);
+    return widget;
+}
+
+void MainWindow::SetUpTabOrder() {
+    const auto& order = TabOrder();
+    for (size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(ControlWidget(order[i - 1]), ControlWidget(order[i]));
+    }
+}
+
+void MainWindow::Connect() {
+    auto* keyword = static_cast<QLineEdit*>(ControlWidget(ControlId::Text1));
+    connect(keyword, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Forward([&] { form_.ChangeKeywordText(text.toStdU16String()); });
+    });
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+        const int row = selected.isEmpty() ? -1 : selected.first().row();
+        Forward([&] { form_.ChangeSelection(row); });
+    });
+    for (ControlId id : {ControlId::CheckPref, ControlId::Check1_0, ControlId::Check1_1,
+                         ControlId::CheckClickOff, ControlId::Check2}) {
+        auto* box = static_cast<QCheckBox*>(ControlWidget(id));
+        connect(box, &QCheckBox::toggled, this, [this, id](bool checked) {
+            Forward([&] { form_.ChangeCheckValue(id, checked ? 1 : 0); });
+        });
+    }
+}
+
+template <typename Event>
+void MainWindow::Forward(Event event) {
+    if (form_.Ended()) return;
+    event();
+    if (form_.Ended()) {
+        hide();
+        QCoreApplication::exit(0);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (form_.Ended()) return false;
+    if (event->type() == QEvent::MouseMove) {
+        for (int index = 0; index < 3; ++index) {
+            if (watched == ControlWidget(ImageControl(index))) {
+                Forward([&] { form_.MouseMoveOverImage(index); });
+                return true;
+            }
+        }
+        if (watched == this || watched == list_->viewport() ||
+            watched == ControlWidget(ControlId::LabelVVer0) ||
+            watched == ControlWidget(ControlId::LabelVVer1)) {
+            Forward([&] { form_.MouseMoveOverBackground(); });
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int index = 0; index < 3; ++index) {
+            QWidget* picture = ControlWidget(ImageControl(index));
+            if (watched == picture && mouse->button() == Qt::LeftButton &&
+                picture->rect().contains(mouse->position().toPoint())) {
+                Forward([&] { form_.ClickImage(index); });
+                return true;
+            }
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == list_->viewport()) {
+        // A click below the last line selects nothing and keeps the selection.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!list_->indexAt(mouse->position().toPoint()).isValid()) return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == ControlWidget(ControlId::Text1)) {
+        if (IsEnter(*static_cast<QKeyEvent*>(event))) {
+            Forward([&] { form_.KeyPressInKeyword(kEnterKey); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ForwardResize();
+}
+
+void MainWindow::ForwardResize() {
+    // Twips per pixel as the platform counts them: 15 at 96 dots per inch.
+    const int twipsPerPixelX = 1440 / logicalDpiX();
+    const int twipsPerPixelY = 1440 / logicalDpiY();
+    const QRect outer = frameGeometry();
+    Forward([&] {
+        form_.Resize(outer.width() * twipsPerPixelX, outer.height() * twipsPerPixelY, width(),
+                     height());
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    form_.Close();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::ShowCentred() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    ForwardResize();
+    ControlWidget(ControlId::Text1)->setFocus();
+    activateWindow();
+}
+
+void MainWindow::Apply(ControlId id) {
+    const ControlState& state = form_.Control(id);
+    QWidget* widget = ControlWidget(id);
+    const QSignalBlocker blockWidget(widget);
+    const QString caption = QString::fromStdU16String(state.caption);
+    switch (Spec(id).kind) {
+        case ControlKind::Window:
+            setWindowTitle(caption);
+            return;
+        case ControlKind::CheckBox: {
+            auto* box = static_cast<QCheckBox*>(widget);
+            box->setText(caption);
+            box->setChecked(state.value == 1);
+            break;
+        }
+        case ControlKind::Frame:
+            static_cast<QGroupBox*>(widget)->setTitle(caption);
+            break;
+        case ControlKind::TextBox: {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            if (edit->text() != caption) edit->setText(caption);
+            break;
+        }
+        case ControlKind::Label:
+            static_cast<QLabel*>(widget)->setText(caption);
+            break;
+        case ControlKind::ListBox:
+            results_.Refresh();
+            SyncListSelection();
+            break;
+        case ControlKind::PictureBox:
+        case ControlKind::Shape:
+        case ControlKind::Image:
+            break;
+    }
+    ApplyPlace(id);
+    widget->setVisible(state.visible);
+    if (id == ControlId::ShapeNBar1 && ControlWidget(ControlId::PictureNBar0)->isVisible()) {
+        // The search runs on this thread: the fill shows only if painted now.
+        ControlWidget(ControlId::PictureNBar0)->repaint();
+    }
+}
+
+void MainWindow::ApplyPlace(ControlId id) {
+    const ControlSpec& spec = Spec(id);
+    Rect place = form_.Control(id).place;
+    if (spec.parent == ControlId::PictureNBar0) {
+        // The picture box's children sit inside its border.
+        place.left += kPictureBoxBorder;
+        place.top += kPictureBoxBorder;
+    }
+    QWidget* widget = ControlWidget(id);
+    widget->setGeometry(place.left, place.top, place.width, place.height);
+    if (spec.autoSize) widget->adjustSize();
+}
+
+void MainWindow::SyncListSelection() {
+    const QSignalBlocker blockSelection(list_->selectionModel());
+    const int selected = form_.SelectedIndex();
+    if (selected < 0) {
+        list_->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = results_.index(selected);
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list_->scrollTo(index);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,49 @@
+#pragma once
+// Other programs' windows on an X11 display: listing top-level windows with their titles,
+// activating one, and sending one the copy-data message. Uses a connection of its own, opened on
+// first use from $DISPLAY; without a display every call finds nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace kelvora {
+
+class X11Windows {
+public:
+    struct TopLevel {
+        unsigned long window;
+        std::u16string title;  // _NET_WM_NAME, else WM_NAME
+    };
+
+    X11Windows() = default;
+    ~X11Windows();
+    X11Windows(const X11Windows&) = delete;
+    X11Windows& operator=(const X11Windows&) = delete;
+
+    // The managed windows (_NET_CLIENT_LIST) where a window manager lists them, else the
+    // mapped children of the root window that carry a title.
+    std::vector<TopLevel> TopLevelWindows();
+    // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW); without one, raises
+    // it and gives it the input focus. A minimized window is left as it is.
+    void Activate(unsigned long window);
+    // Sends the copy-data client messages from sender to receiver and waits until the receiver
+    // acknowledges them, or timeoutMs passes. False when no acknowledgement came.
+    bool SendCopyData(unsigned long receiver, unsigned long sender, std::uint32_t dwData,
+                      const std::string& bytes, int timeoutMs);
+    // True when a clipboard manager owns the CLIPBOARD_MANAGER selection.
+    bool ClipboardManagerRunning();
+
+private:
+    bool Open();
+    unsigned long Intern(const char* name);
+    std::u16string TitleOf(unsigned long window);
+    bool IsMinimized(unsigned long window);
+    bool WindowManagerSupports(unsigned long atom);
+
+    _XDisplay* display_ = nullptr;
+    bool triedToOpen_ = false;
+};
+
+}  // namespace kelvora
