@@ -1,0 +1,241 @@
+// The tool on a real X server (Xvfb) with the sample calling program: the silent auto-lookup,
+// the copy-data message, the hand-off file and the clipboard that outlives the tool; and the
+// window services against windows of this test.
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+// clang-format on
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "AnsiCodec.h"
+#include "TextLines.h"
+#include "X11Windows.h"
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OnPath(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Shell(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+    ::pclose(pipe);
+    return output;
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A private X server for the test program; DISPLAY points at it while it runs.
+class XServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!OnPath("Xvfb")) return;
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        char number[16] = {};
+        const ssize_t got = ::read(ready[0], number, sizeof number - 1);
+        ::close(ready[0]);
+        if (got > 0) display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        ::setenv("DISPLAY", display_.c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        if (server_ > 0) {
+            ::kill(server_, SIGTERM);
+            ::waitpid(server_, nullptr, 0);
+        }
+    }
+    void SetUp() override {
+        if (display_.empty()) GTEST_SKIP() << "needs Xvfb (package xvfb) to run an X server";
+    }
+
+    static inline pid_t server_ = 0;
+    static inline std::string display_;
+};
+
+// A program folder named "Post" with a copy of the tool and a small data file beside it.
+struct Installed {
+    fs::path root = fs::temp_directory_path() / ("kelvora-x11-" + std::to_string(::getpid()));
+    fs::path tool = root / "Post" / "kelvora";
+    fs::path config = root / "config";
+    fs::path settingsDir = config / "Post";
+
+    Installed() {
+        fs::remove_all(root);
+        fs::create_directories(root / "Post");
+        fs::create_directories(settingsDir);
+        fs::copy_file(KELVORA_WINDOW_PROGRAM, tool);
+        const std::vector<std::u16string> lines{
+            u"1000001 東京都千代田区千代田　　　　　　　",
+            u"1010021 東京都千代田区外神田　　　　　　　",
+            u"eNd",
+        };
+        std::ofstream(root / "Post" / "qlKEN_ALL.CSV", std::ios::binary)
+            << EncodeCp932(JoinTextLines(lines));
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+    ~Installed() { fs::remove_all(root); }
+};
+
+TEST_F(XServer, ACallerGetsTheCodeWithoutTheWindowEverShowing) {
+    Installed installed;
+    const fs::path settings = installed.settingsDir / "rvt.ini";
+    std::ofstream(settings, std::ios::binary) << "\r\n1\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n";
+    struct stat before {};
+    ASSERT_EQ(::stat(settings.c_str(), &before), 0);
+
+    // Every window mapped while the exchange runs.
+    Display* watcher = XOpenDisplay(nullptr);
+    ASSERT_NE(watcher, nullptr);
+    XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
+    XSync(watcher, False);
+
+    const std::string output = Shell(std::string(KELVORA_SAMPLE_CALLER) + " " +
+                                   installed.tool.string() + " 受注入力 1010021");
+
+    std::smatch caller;
+    ASSERT_TRUE(std::regex_search(output, caller, std::regex("caller-window (0x[0-9a-f]+)")))
+        << output;
+    const std::regex copyData("copydata sender=0x[0-9a-f]+ dwData=0 cbData=6 bytes=31 32 30 5f 31 00");
+    const std::regex anyCopyData("copydata ");
+    const auto messages = std::distance(
+        std::sregex_iterator(output.begin(), output.end(), anyCopyData), std::sregex_iterator());
+    EXPECT_EQ(messages, 1) << output;
+    EXPECT_TRUE(std::regex_search(output, copyData)) << output;
+    EXPECT_NE(output.find("tool-exit 0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("handoff: 101-0021\nhandoff: 東京都千代田区外神田\nhandoff: \n"),
+              std::string::npos)
+        << output;
+
+    XSync(watcher, False);
+    std::vector<Window> mapped;
+    while (XPending(watcher) > 0) {
+        XEvent event{};
+        XNextEvent(watcher, &event);
+        if (event.type == MapNotify) mapped.push_back(event.xmap.window);
+    }
+    XCloseDisplay(watcher);
+    ASSERT_EQ(mapped.size(), 1u) << "only the caller's window is ever shown";
+    EXPECT_EQ(mapped[0], std::stoul(caller[1].str(), nullptr, 16));
+
+    struct stat after {};
+    ASSERT_EQ(::stat(settings.c_str(), &after), 0);
+    EXPECT_EQ(Bytes(settings), "\r\n1\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    if (!OnPath("xclip")) GTEST_SKIP() << "needs xclip (package xclip) to read the clipboard";
+    EXPECT_EQ(Shell("xclip -o -selection clipboard"), "101-0021")
+        << "the pick outlives the tool";
+    // Another program taking the clipboard ends the keeper.
+    Shell("printf other | xclip -i -selection clipboard -loops 1 & sleep 0.3; "
+        "xclip -o -selection clipboard >/dev/null");
+    EXPECT_EQ(Shell("pgrep -f -x kelvora-clipboard || true"), "");
+}
+
+// A mapped top-level window of this test with a title.
+Window OpenWindow(Display* display, const std::string& title, bool netName) {
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 50, 0, 0, 0);
+    if (netName) {
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                        XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+    } else {
+        XStoreName(display, window, title.c_str());
+    }
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    for (XEvent event{}; event.type != MapNotify;) {
+        XWindowEvent(display, window, StructureNotifyMask, &event);
+    }
+    return window;
+}
+
+TEST_F(XServer, WindowsAreFoundByTitleAndActivated) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window japanese = OpenWindow(display, "受注入力", true);
+    const Window latin = OpenWindow(display, "Order Entry", false);
+    XSync(display, False);
+
+    X11Windows windows;
+    std::map<unsigned long, std::u16string> titles;
+    for (const auto& window : windows.TopLevelWindows()) titles[window.window] = window.title;
+    EXPECT_EQ(titles[japanese], u"受注入力") << "from _NET_WM_NAME";
+    EXPECT_EQ(titles[latin], u"Order Entry") << "from WM_NAME";
+
+    for (Window target : {japanese, latin}) {
+        windows.Activate(target);
+        XSync(display, False);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        EXPECT_EQ(focus, target);
+    }
+    XCloseDisplay(display);
+}
+
+TEST_F(XServer, TheCopyDataMessageWaitsForTheAcknowledgement) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window receiver = OpenWindow(display, "receiver", true);
+    const Window sender = OpenWindow(display, "sender", true);
+    XSync(display, False);
+
+    X11Windows windows;
+    // Nobody answers: the sender gives up after its time-out.
+    EXPECT_FALSE(windows.SendCopyData(receiver, sender, 0, std::string("120_1\0", 6), 200));
+
+    std::thread answer([&] {
+        Display* own = XOpenDisplay(nullptr);
+        XEvent event{};
+        XSelectInput(own, receiver, NoEventMask);
+        // Client messages go to the window's creator: read them on the creating connection.
+        do {
+            XNextEvent(display, &event);
+        } while (event.type != ClientMessage);
+        const long handled = 1;
+        XChangeProperty(own, sender, XInternAtom(own, "KELVORA_COPYDATA_DONE", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(&handled), 1);
+        XCloseDisplay(own);
+    });
+    EXPECT_TRUE(windows.SendCopyData(receiver, sender, 0, std::string("120_1\0", 6), 5000));
+    answer.join();
+    XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace kelvora
