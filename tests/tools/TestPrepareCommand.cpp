@@ -12,7 +12,7 @@ std::string FixtureArgument(std::string_view name) { return test::Fixture(name).
 
 TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     test::TemporaryFolder folder;
-    const auto out = folder / "qlKEN_ALL.CSV";
+    const auto out = folder / "data" / "qlKEN_ALL.CSV";
     ASSERT_EQ(RunPrepareCommand({"--ken-all", FixtureArgument("utf_ken_all_tokyo.csv"), "--ken-all",
                                  FixtureArgument("KEN_ALL_quirks.CSV"), "--jpostal-json",
                                  FixtureArgument("jpostal"), "-o", out.string()}),

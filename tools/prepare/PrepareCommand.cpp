@@ -49,6 +49,15 @@ std::string ParsePrepareOptions(const std::vector<std::string>& arguments,
     return "";
 }
 
+void CreateParentFolders(const std::filesystem::path& path) {
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        throw InputError("cannot create the folder " + DisplayName(path.parent_path()) + ": " +
+                         error.message());
+    }
+}
+
 }  // namespace
 
 int RunPrepareCommand(const std::vector<std::string>& arguments) {
@@ -62,6 +71,7 @@ int RunPrepareCommand(const std::vector<std::string>& arguments) {
         for (const Input& input : options.inputs) input.read(input.path, records);
         const size_t read = records.size();
         const std::vector<std::u16string> lines = PreparedLines(std::move(records));
+        CreateParentFolders(*options.output);
         ReplaceFileContents(*options.output, EncodePreparedFile(lines));
         std::fprintf(stderr,
                      "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped)\n",

@@ -1,7 +1,9 @@
 #include "PreparedFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 #include <unordered_set>
 
 #include "AnsiCodec.h"
@@ -78,13 +80,17 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
+            // The streams do not report why; errno holds the C library's reason where it has one.
+            const std::string reason =
+                errno != 0 ? ": " + std::generic_category().message(errno) : "";
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            throw InputError("cannot write " + DisplayName(temporary));
+            throw InputError("cannot write " + DisplayName(temporary) + reason);
         }
     }
     std::error_code error;
