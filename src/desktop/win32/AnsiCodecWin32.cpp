@@ -38,15 +38,18 @@ std::u16string Decode(UINT codePage, std::string_view bytes) {
     return text;
 }
 
+// Without best fit, a character the code page lacks becomes "?" instead of a look-alike (é as e).
 std::string Encode(UINT codePage, std::u16string_view text) {
     if (text.empty()) return {};
     const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
     const int length = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, "?", nullptr);
+    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0,
+                                         "?", nullptr);
     if (size <= 0) throw std::runtime_error("WideCharToMultiByte failed for code page " +
                                             std::to_string(codePage));
     std::string bytes(size, '\0');
-    WideCharToMultiByte(codePage, 0, wide, length, bytes.data(), size, "?", nullptr);
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, bytes.data(), size, "?",
+                        nullptr);
     return bytes;
 }
 

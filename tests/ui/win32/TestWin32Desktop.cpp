@@ -1,0 +1,185 @@
+// The Win32 services against the real system: code page 932 (Wine with LANG=ja_JP.UTF-8, or a
+// Japanese Windows), files, the clipboard, and the window lookup and copy-data message.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "AnsiCodec.h"
+#include "Win32Desktop.h"
+#include "WideText.h"
+
+namespace kelvora {
+namespace {
+
+class TestDesktop : public Win32Desktop {
+public:
+    using Win32Desktop::Win32Desktop;
+    void EndProgram() override {}
+};
+
+std::u16string TemporaryFolder() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, buffer);
+    std::wstring folder(buffer, length);
+    if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    return FromWide(folder) + u"\\kelvora-desktop-" + FromUtf8(std::to_string(GetCurrentProcessId()));
+}
+
+void RequireJapaneseCodePage() {
+    if (GetACP() != 932) GTEST_SKIP() << "the system code page is " << GetACP() << ", not 932";
+}
+
+TEST(Win32ArgumentText, IsTheTextAfterTheProgramPathWithItsQuotes) {
+    const struct {
+        std::u16string commandLine, arguments;
+    } cases[] = {
+        {u"kelvora.exe", u""},
+        {u"kelvora.exe   ", u""},
+        {u"\"C:\\Program Files\\K\\kelvora.exe\" 呼び出し元>>>100-0001", u"呼び出し元>>>100-0001"},
+        {u"C:\\K\\kelvora.exe \"A title\"  x ", u"\"A title\"  x "},
+        {u"\"C:\\K\\kelvora.exe\"\t>>>1000001", u">>>1000001"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ArgumentText(c.commandLine), c.arguments) << ToUtf8(c.commandLine);
+}
+
+TEST(Win32Codec, SystemCodePageIsCp932RoundTrip) {
+    RequireJapaneseCodePage();
+    const std::u16string text = u"〒100-0001 東京都千代田区千代田 ｶﾀｶﾅ ～－";
+    EXPECT_EQ(EncodeAnsi(text), EncodeCp932(text));
+    EXPECT_EQ(DecodeAnsi(EncodeAnsi(text)), text);
+    EXPECT_EQ(EncodeAnsi(u"〒"), "\x81\xa7");
+}
+
+TEST(Win32Codec, InvalidBytesDecodeToReplacementCharacter) {
+    const struct {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"a\x81", u"a\uFFFD"},           // a lead byte cut off by the end
+        {"\x81\x20" "b", u"\uFFFD b"},   // a lead byte before a byte that cannot trail
+        {"\x82\xa0", u"あ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeCp932(c.bytes), c.text) << c.bytes;
+}
+
+TEST(Win32Files, WriteReadReplaceAndAttributes) {
+    RequireJapaneseCodePage();
+    TestDesktop desktop;
+    const std::u16string folder = TemporaryFolder();
+    ASSERT_FALSE(desktop.PathExists(folder));
+    desktop.CreateFolder(folder);
+    EXPECT_TRUE(desktop.PathExists(folder));
+    EXPECT_FALSE(desktop.FileExists(folder));
+    EXPECT_THROW(desktop.CreateFolder(folder + u"\\missing\\inner"), ServiceError);
+
+    const std::u16string file = folder + u"\\rvtC.sys";
+    desktop.WriteTextFile(file, u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
+    desktop.WriteTextFile(file, u"100-0002\r\n皇居外苑\r\n\r\n");
+    EXPECT_TRUE(desktop.FileExists(file));
+    EXPECT_EQ(desktop.ReadTextFile(file), u"100-0002\r\n皇居外苑\r\n\r\n");
+    const LocalTime modified = desktop.FileModifiedTime(file);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    EXPECT_EQ(modified.year, now.wYear);
+
+    SetFileAttributesW(Wide(file).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(desktop.FileExists(file)) << "hidden files are not seen";
+    SetFileAttributesW(Wide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(Wide(file).c_str());
+    EXPECT_THROW(desktop.ReadTextFile(file), ServiceError);
+    RemoveDirectoryW(Wide(folder).c_str());
+}
+
+TEST(Win32Files, AppDataFolderIsTheRoamingFolder) {
+    TestDesktop desktop;
+    wchar_t expected[MAX_PATH];
+    ASSERT_EQ(GetEnvironmentVariableW(L"APPDATA", expected, MAX_PATH) > 0, true);
+    EXPECT_EQ(desktop.AppDataFolder(), FromWide(expected));
+}
+
+TEST(Win32Clipboard, HoldsTextInTheSystemCodePage) {
+    RequireJapaneseCodePage();
+    TestDesktop desktop;
+    desktop.ClipboardClear();
+    EXPECT_EQ(desktop.ClipboardGetText(), u"");
+    desktop.ClipboardSetText(u"〒100-0001 東京都千代田区千代田");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE memory = GetClipboardData(CF_TEXT);
+    ASSERT_NE(memory, nullptr);
+    const std::string bytes(static_cast<const char*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    CloseClipboard();
+    EXPECT_EQ(bytes, EncodeCp932(u"〒100-0001 東京都千代田区千代田"));
+    EXPECT_EQ(desktop.ClipboardGetText(), u"〒100-0001 東京都千代田区千代田");
+}
+
+// A window of this process receives the copy-data message the way a caller does.
+struct Received {
+    int count = 0;
+    WPARAM sender = 0;
+    ULONG_PTR dwData = 99;
+    std::string bytes;
+};
+Received received;
+
+LRESULT CALLBACK ReceiverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        ++received.count;
+        received.sender = wParam;
+        received.dwData = data->dwData;
+        received.bytes.assign(static_cast<const char*>(data->lpData), data->cbData);
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(Win32Windows, FindsByWholeTitleIgnoringCaseAndSendsCopyData) {
+    RequireJapaneseCodePage();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ReceiverProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KelvoraTestReceiver";
+    RegisterClassW(&windowClass);
+    HWND receiver = CreateWindowW(L"KelvoraTestReceiver", L"受け取り側 Caller", WS_OVERLAPPED, 0, 0,
+                                  100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND sender = CreateWindowW(L"KelvoraTestReceiver", L"sender", WS_OVERLAPPED, 0, 0, 100, 100,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(receiver, nullptr);
+    TestDesktop desktop;
+    desktop.SetMainWindow(sender);
+
+    EXPECT_EQ(desktop.FindWindowByTitle(u"受け取り側 caller"), reinterpret_cast<WindowId>(receiver));
+    EXPECT_EQ(desktop.FindWindowByTitle(u"受け取り側"), 0u) << "a title that only begins does not count";
+    EXPECT_EQ(desktop.FindWindowByTitle(u""), 0u);
+
+    desktop.SendCopyDataMessage(reinterpret_cast<WindowId>(receiver), 0, std::string("120_1\0", 6));
+    EXPECT_EQ(received.count, 1);
+    EXPECT_EQ(received.sender, reinterpret_cast<WPARAM>(sender));
+    EXPECT_EQ(received.dwData, 0u);
+    EXPECT_EQ(received.bytes, std::string("120_1\0", 6));
+    DestroyWindow(sender);
+    DestroyWindow(receiver);
+}
+
+TEST(Win32Windows, ActivationNeedsATitleThatEqualsOrBegins) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KelvoraTestActivated";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowW(L"KelvoraTestActivated", L"Activated Caller Window", WS_OVERLAPPEDWINDOW,
+                                0, 0, 100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
+    TestDesktop desktop;
+    EXPECT_TRUE(desktop.ActivateWindow(u"Activated Caller Window"));
+    EXPECT_TRUE(IsIconic(window)) << "a minimized window stays minimized";
+    EXPECT_TRUE(desktop.ActivateWindow(u"Activated Caller"));
+    EXPECT_FALSE(desktop.ActivateWindow(u"No Such Kelvora Window"));
+    EXPECT_FALSE(desktop.ActivateWindow(u""));
+    DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace kelvora
