@@ -1,0 +1,18 @@
+// NormalizeForMatch on any UTF-16 text: it never fails, a second pass changes nothing, and the
+// result is never more than twice as long as the input.
+#include "FuzzInput.h"
+#include "NormalizeForMatch.h"
+
+using namespace kelvora;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const std::u16string text = fuzz::Utf16FromBytes(data, size);
+    const std::u16string once = NormalizeForMatch(text);
+    fuzz::Require(once.size() <= 2 * text.size(), "at most twice as long");
+    fuzz::Require(text.empty() == once.empty(), "empty exactly when the input is");
+    fuzz::Require(NormalizeForMatch(once) == once, "idempotent");
+    std::u16string appended = u"prefix";
+    AppendNormalizedForMatch(text, appended);
+    fuzz::Require(appended == u"prefix" + once, "the appending form agrees");
+    return 0;
+}
