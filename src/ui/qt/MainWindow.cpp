@@ -315,10 +315,17 @@ void MainWindow::Apply(ControlId id) {
     }
     ApplyPlace(id);
     widget->setVisible(state.visible);
-    if (id == ControlId::ShapeNBar1 && ControlWidget(ControlId::PictureNBar0)->isVisible()) {
-        // The search runs on this thread: the fill shows only if painted now.
-        ControlWidget(ControlId::PictureNBar0)->repaint();
-    }
+    if (id == ControlId::ShapeNBar1) RepaintProgress();
+}
+
+void MainWindow::RepaintProgress() {
+    QWidget* bar = ControlWidget(ControlId::PictureNBar0);
+    if (!bar->isVisible()) return;
+    // The search runs on this thread, so the fill shows only when painted at once; a few dozen
+    // paints a second are smooth to the eye and cost the search next to nothing.
+    if (progressClock_.isValid() && progressClock_.elapsed() < kProgressRepaintMs) return;
+    bar->repaint();
+    progressClock_.start();
 }
 
 void MainWindow::ApplyPlace(ControlId id) {

@@ -1,6 +1,7 @@
 #pragma once
 // Form1 in Qt Widgets: every control is built from the layout table and named after it; user
 // events go to the form model, and the controls it reports as changed are redrawn from it.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 
@@ -32,6 +33,8 @@ private:
     // Redraws the control from the form's state, without raising the widget's own signals.
     void Apply(ControlId id);
     void ApplyPlace(ControlId id);
+    // Paints the progress bar now, at most once every kProgressRepaintMs.
+    void RepaintProgress();
     void SyncListSelection();
     // Runs a forwarded event, then leaves the event loop at once when the program is to end.
     template <typename Event>
@@ -42,6 +45,8 @@ private:
     std::array<QWidget*, kControlCount> widgets_{};
     ResultListModel results_;
     QListView* list_ = nullptr;
+    QElapsedTimer progressClock_;
+    static constexpr qint64 kProgressRepaintMs = 30;
 };
 
 }  // namespace kelvora

@@ -17,8 +17,9 @@ QApplication& TestApplication() {
     static char name[] = "test_qt_window";
     static char* argv[] = {name, nullptr};
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: tearing Qt down among the program's static destructors crashes it.
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }
 
 TestDesktop::TestDesktop(fs::path programFolder, fs::path appData, std::u16string commandLine)

@@ -57,9 +57,9 @@ protected:
         if (::pipe(ready) != 0) return;
         server_ = ::fork();
         if (server_ == 0) {
-            ::close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+            // Xvfb writes its display number to this descriptor once it accepts clients.
+            ::dup2(ready[1], 3);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
                      "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
