@@ -41,6 +41,10 @@ TEST_F(DefaultDataTest, HoldsAllRecordsUpToTheEndMarker) {
 }
 
 TEST_F(DefaultDataTest, FirstAndLastRecords) {
+    if (std::filesystem::exists(KELVORA_USER_DATA)) {
+        GTEST_SKIP() << "setup used the data prepared at " << KELVORA_USER_DATA
+                     << ", not the package's";
+    }
     ASSERT_GT(store_.Count(), 0u);
     EXPECT_EQ(ToUtf8(store_.Record(0)), ToUtf8(test::AreaLine(u"0010000", u"北海道札幌市北区")));
     EXPECT_EQ(ToUtf8(store_.Record(store_.Count() - 1)),
