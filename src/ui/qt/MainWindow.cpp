@@ -119,6 +119,7 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
             list_->setSelectionMode(QAbstractItemView::SingleSelection);
             list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
             list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list_->setTextElideMode(Qt::ElideNone);  // long lines are cut at the edge
             Paint(list_, spec);
             list_->viewport()->setMouseTracking(true);
             list_->viewport()->installEventFilter(this);
