@@ -113,6 +113,22 @@ TEST_F(CloseFault, AnUnwritableHandOffFolderIsSkippedSilentlyAndTheMessageStillG
     EXPECT_EQ(Bytes(SettingsFile()), kOldSettings) << "the save was skipped, the old file kept";
 }
 
+TEST_F(CloseFault, AHostileCallerTitleOnlyNamesTheWindowAndWritesNothingElsewhere) {
+    const std::string title = "../../x;$(touch pwned)`id` %s%n|<>&\\";
+    fs::create_directories(settingsDir_);
+    const auto before = Tree();
+    MainForm& form = Form(title + ">>>100-0001");
+    Desktop().windows[7] = FromUtf8(title);
+    form.Start();
+    EXPECT_TRUE(form.Ended()) << "one result: picked and handed off at once";
+    EXPECT_TRUE(Desktop().messages.empty());
+    EXPECT_EQ(Desktop().sentPayloads.size(), 1u) << "the window of exactly that title got it";
+    auto after = Tree();
+    EXPECT_EQ(after.erase(HandOffFile().string()), 1u);
+    EXPECT_EQ(after, before) << "nothing but the hand-off file was written";
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
 struct ClipboardRow {
     const char* name;
     const char* commandLine;
