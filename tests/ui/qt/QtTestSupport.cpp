@@ -8,6 +8,9 @@
 #include "AnsiCodec.h"
 #include "TextLines.h"
 
+// Under LeakSanitizer: fontconfig keeps its caches to the end of the process by design.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace kelvora::test {
 
 namespace fs = std::filesystem;

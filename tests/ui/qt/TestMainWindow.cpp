@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -130,7 +131,7 @@ TEST_F(Window, EnterSearchesWithOrWithoutShiftButNotWithControl) {
     QString expected;
     int turn = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
         Keyword()->clear();
         Type(keywords[turn % 2]);
         QTest::keyClick(Keyword(), c.key, c.modifiers);

@@ -52,6 +52,21 @@ std::string Bytes(const fs::path& path) {
 class XServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+            // libxkbcommon-x11, loaded by Qt's X11 platform, copies atom names with strndup from
+            // buffers without a NUL, which strict string checks take for an overflow.
+            ::setenv("ASAN_OPTIONS", (std::string(asan) + ":strict_string_checks=0").c_str(), 1);
+            // The caches that D-Bus and fontconfig keep to the end of a Qt program are not leaks
+            // of the tool.
+            const fs::path suppressions = fs::temp_directory_path() / "kelvora-x11-lsan.supp";
+            std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+            const char* lsan = std::getenv("LSAN_OPTIONS");
+            ::setenv("LSAN_OPTIONS",
+                     ((lsan != nullptr ? std::string(lsan) + ":" : "") + "suppressions=" +
+                      suppressions.string())
+                         .c_str(),
+                     1);
+        }
         if (!OnPath("Xvfb")) return;
         int ready[2];
         if (::pipe(ready) != 0) return;
