@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
                     static_cast<int>(title.size()));
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);
-    for (XEvent event{}; event.type != MapNotify;) XWindowEvent(display, window, StructureNotifyMask, &event);
+    for (XEvent event{}; event.type != MapNotify;)
+        XWindowEvent(display, window, StructureNotifyMask, &event);
     std::printf("caller-window 0x%lx\n", window);
     std::fflush(stdout);
 
@@ -145,15 +146,15 @@ int main(int argc, char** argv) {
     CopyData message;
     int status = 0;
     bool toolEnded = false;
-    for (int waited = 0; !toolEnded && waited < kGiveUpAfterMs; ) {
+    for (int waited = 0; !toolEnded && waited < kGiveUpAfterMs;) {
         while (XPending(display) > 0) {
             XEvent event{};
             XNextEvent(display, &event);
             if (event.type != ClientMessage || event.xclient.format != 8) continue;
             const char* data = event.xclient.data.b;
             if (event.xclient.message_type == copyData) {
-                message = CopyData{LittleEndian(data), LittleEndian(data + 4), LittleEndian(data + 8),
-                                   std::string(data + 12, 8)};
+                message = CopyData{LittleEndian(data), LittleEndian(data + 4),
+                                   LittleEndian(data + 8), std::string(data + 12, 8)};
             } else if (event.xclient.message_type == copyDataMore) {
                 message.bytes.append(data, 20);
             } else {

@@ -157,13 +157,13 @@ int RunClipboardKeeper() {
     const std::string text = ReadAll(STDIN_FILENO);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display, window, PropertyChangeMask);
-    const Atoms atoms{XInternAtom(display, "CLIPBOARD", False),
-                      XInternAtom(display, "TARGETS", False),
-                      XInternAtom(display, "UTF8_STRING", False),
-                      XInternAtom(display, "TEXT", False),
-                      XInternAtom(display, "text/plain;charset=utf-8", False)};
+    const Atoms atoms{
+        XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "TARGETS", False),
+        XInternAtom(display, "UTF8_STRING", False), XInternAtom(display, "TEXT", False),
+        XInternAtom(display, "text/plain;charset=utf-8", False)};
     XSetSelectionOwner(display, atoms.clipboard, window, ServerTime(display, window));
     if (XGetSelectionOwner(display, atoms.clipboard) != window) return 1;
     WriteAll(STDOUT_FILENO, "ok");

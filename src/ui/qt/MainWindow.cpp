@@ -45,7 +45,8 @@ void Paint(QWidget* widget, const ControlSpec& spec) {
 bool IsEnter(const QKeyEvent& key) {
     const bool enterKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     // Ctrl+Enter types a line feed and Alt+Enter nothing; Ctrl+M types a carriage return.
-    const auto others = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const auto others =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool controlM = key.key() == Qt::Key_M && others == Qt::ControlModifier;
     return (enterKey && others == Qt::NoModifier) || controlM;
 }
@@ -56,7 +57,8 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     : QWidget(parent), form_(form), results_(form) {
     const ControlSpec& window = Spec(ControlId::Form1);
     widgets_[static_cast<int>(ControlId::Form1)] = this;
-    setObjectName(QString::fromUtf8(window.name.data(), static_cast<qsizetype>(window.name.size())));
+    setObjectName(
+        QString::fromUtf8(window.name.data(), static_cast<qsizetype>(window.name.size())));
     setFont(FontFor(window.font));
     Paint(this, window);
     setMouseTracking(true);
@@ -109,8 +111,8 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
             break;
         }
         case ControlKind::Shape:
-            widget = new ShapeWidget(Colour(spec.background), spec.id == ControlId::ShapeCMask0,
-                                     parent);
+            widget =
+                new ShapeWidget(Colour(spec.background), spec.id == ControlId::ShapeCMask0, parent);
             break;
         case ControlKind::ListBox: {
             list_ = new QListView(parent);
@@ -134,9 +136,10 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
         }
         case ControlKind::Image: {
             auto* picture = new QLabel(parent);
-            picture->setPixmap(QPixmap(QString(":/artwork/%1.png")
-                                           .arg(QString::fromUtf8(spec.artwork.data(),
-                                                                  static_cast<qsizetype>(spec.artwork.size())))));
+            picture->setPixmap(
+                QPixmap(QString(":/artwork/%1.png")
+                            .arg(QString::fromUtf8(spec.artwork.data(),
+                                                   static_cast<qsizetype>(spec.artwork.size())))));
             picture->setToolTip(Text(spec.tooltip));
             widget = picture;
             break;
@@ -154,7 +157,8 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
         case ControlKind::Window:
             break;
     }
-    widget->setObjectName(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+    widget->setObjectName(
+        QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
     widget->setFont(FontFor(spec.font));
     if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Image ||
         spec.kind == ControlKind::Frame || spec.kind == ControlKind::Shape) {

@@ -13,7 +13,7 @@ class QListView;
 namespace kelvora {
 
 class MainWindow : public QWidget {
-public:
+  public:
     explicit MainWindow(MainForm& form, QWidget* parent = nullptr);
 
     // Centres the window on its screen, shows it and gives Text1 the focus.
@@ -21,12 +21,12 @@ public:
 
     QWidget* ControlWidget(ControlId id) const { return widgets_[static_cast<int>(id)]; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QWidget* Create(const ControlSpec& spec);
     void SetUpTabOrder();
     void Connect();

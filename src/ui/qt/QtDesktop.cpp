@@ -80,8 +80,10 @@ void QtDesktop::KeepClipboardAfterExit() {
     if (text.isEmpty() || x11_.ClipboardManagerRunning()) return;
     std::string failure;
     if (!StartClipboardKeeper(text.toStdString(), &failure)) {
-        std::fprintf(stderr, "kelvora: the picked text stays on the clipboard only while the tool "
-                             "runs: %s\n", failure.c_str());
+        std::fprintf(stderr,
+                     "kelvora: the picked text stays on the clipboard only while the tool "
+                     "runs: %s\n",
+                     failure.c_str());
     }
 }
 

@@ -13,7 +13,7 @@ class QWidget;
 namespace kelvora {
 
 class QtDesktop : public PlatformDesktop {
-public:
+  public:
     explicit QtDesktop(std::vector<std::string> arguments);
 
     // The main window: the owner of message boxes and the sender of the copy-data message.
@@ -36,7 +36,7 @@ public:
     // manager will take it over, a keeper process goes on serving it.
     void KeepClipboardAfterExit();
 
-private:
+  private:
     // Other programs' windows exist only on an X11 display (XWayland included).
     bool OnX11() const;
 

@@ -8,7 +8,7 @@
 namespace kelvora {
 
 class ResultListModel : public QAbstractListModel {
-public:
+  public:
     explicit ResultListModel(const MainForm& form) : form_(form) {}
 
     int rowCount(const QModelIndex& parent) const override;
@@ -17,7 +17,7 @@ public:
     // Takes over the form's results after they changed.
     void Refresh();
 
-private:
+  private:
     const MainForm& form_;
     int rows_ = 0;
 };

@@ -70,7 +70,8 @@ bool X11Windows::Open() {
 unsigned long X11Windows::Intern(const char* name) { return XInternAtom(display_, name, False); }
 
 std::u16string X11Windows::TitleOf(unsigned long window) {
-    const Property netName = ReadProperty(display_, window, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"));
+    const Property netName =
+        ReadProperty(display_, window, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"));
     if (!netName.bytes.empty()) {
         return FromUtf8(std::string(netName.bytes.begin(), netName.bytes.end()));
     }
@@ -116,21 +117,22 @@ std::vector<X11Windows::TopLevel> X11Windows::TopLevelWindows() {
 }
 
 bool X11Windows::IsMinimized(unsigned long window) {
-    const Property state =
-        ReadProperty(display_, window, Intern("_NET_WM_STATE"), XA_ATOM);
+    const Property state = ReadProperty(display_, window, Intern("_NET_WM_STATE"), XA_ATOM);
     const unsigned long hidden = Intern("_NET_WM_STATE_HIDDEN");
     for (Window item : WindowList(state)) {
         if (item == hidden) return true;
     }
     const Property wmState = ReadProperty(display_, window, Intern("WM_STATE"), Intern("WM_STATE"));
     long first = 0;
-    if (wmState.bytes.size() >= sizeof(long)) std::memcpy(&first, wmState.bytes.data(), sizeof(long));
+    if (wmState.bytes.size() >= sizeof(long))
+        std::memcpy(&first, wmState.bytes.data(), sizeof(long));
     return first == IconicState;
 }
 
 bool X11Windows::WindowManagerSupports(unsigned long atom) {
     const Window root = DefaultRootWindow(display_);
-    for (Window item : WindowList(ReadProperty(display_, root, Intern("_NET_SUPPORTED"), XA_ATOM))) {
+    for (Window item :
+         WindowList(ReadProperty(display_, root, Intern("_NET_SUPPORTED"), XA_ATOM))) {
         if (item == atom) return true;
     }
     return false;
@@ -182,7 +184,8 @@ bool X11Windows::SendCopyData(unsigned long receiver, unsigned long sender, std:
             XEvent event{};
             XNextEvent(display_, &event);
             acknowledged = event.type == PropertyNotify && event.xproperty.window == sender &&
-                           event.xproperty.atom == done && event.xproperty.state == PropertyNewValue;
+                           event.xproperty.atom == done &&
+                           event.xproperty.state == PropertyNewValue;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());

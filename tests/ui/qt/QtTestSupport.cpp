@@ -58,11 +58,14 @@ WindowRun::WindowRun(const std::vector<std::pair<std::u16string, std::u16string>
     fs::create_directories(root / "Post");
     fs::create_directories(root / "appdata");
     std::vector<std::u16string> lines;
-    for (const auto& [code, address] : records) lines.push_back(code + u" " + address + u"　　　　　　　");
+    for (const auto& [code, address] : records)
+        lines.push_back(code + u" " + address + u"　　　　　　　");
     lines.push_back(u"eNd");
-    std::ofstream(root / "Post" / "qlKEN_ALL.CSV", std::ios::binary) << EncodeCp932(JoinTextLines(lines));
+    std::ofstream(root / "Post" / "qlKEN_ALL.CSV", std::ios::binary)
+        << EncodeCp932(JoinTextLines(lines));
 
-    desktop = std::make_unique<TestDesktop>(root / "Post", root / "appdata", std::move(commandLine));
+    desktop =
+        std::make_unique<TestDesktop>(root / "Post", root / "appdata", std::move(commandLine));
     form = std::make_unique<MainForm>(*desktop);
     window = std::make_unique<MainWindow>(*form);
     desktop->SetMainWindow(window.get());

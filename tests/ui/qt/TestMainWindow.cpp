@@ -26,7 +26,7 @@ QString Q(std::u16string_view text) {
 std::string Name(const ControlSpec& spec) { return std::string(spec.name); }
 
 class Window : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { run_.Start(); }
 
     QLineEdit* Keyword() { return run_.Find<QLineEdit>("Text1"); }
@@ -63,8 +63,9 @@ TEST_F(Window, EveryControlOfTheTableIsAWidgetOfThatNameAtItsPlace) {
             EXPECT_EQ(widget->geometry(),
                       QRect(place.left + inset, place.top + inset, place.width, place.height));
         }
-        const QString parent = spec.parent == ControlId::Form1 ? QString("Form1")
-                                                               : Q(u"") + Spec(spec.parent).name.data();
+        const QString parent = spec.parent == ControlId::Form1
+                                   ? QString("Form1")
+                                   : Q(u"") + Spec(spec.parent).name.data();
         EXPECT_EQ(widget->parentWidget()->objectName(), parent);
         EXPECT_EQ(!widget->isHidden(), run_.form->Control(spec.id).visible);
     }
@@ -79,9 +80,9 @@ TEST_F(Window, ColoursComeFromTheTable) {
         QPoint inWindow;
         QRgb colour;
     } cases[] = {
-        {"Form1", {500, 140}, 0xC0FFC0},       {"LabelVVer(0)", {100, 4}, 0x404040},
+        {"Form1", {500, 140}, 0xC0FFC0},        {"LabelVVer(0)", {100, 4}, 0x404040},
         {"LabelVVer(1)", {265, 125}, 0x80FF80}, {"CheckPref", {530, 84}, 0x80FF80},
-        {"Check1(1)", {170, 98}, 0x80FF80},    {"List1", {400, 190}, 0xFFFFFF},
+        {"Check1(1)", {170, 98}, 0x80FF80},     {"List1", {400, 190}, 0xFFFFFF},
     };
     const QImage image = run_.window->grab().toImage();
     for (const auto& c : cases) {
@@ -118,16 +119,14 @@ TEST_F(Window, EnterSearchesWithOrWithoutShiftButNotWithControl) {
         Qt::KeyboardModifiers modifiers;
         bool searches;
     } cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, true},
-        {Qt::Key_Enter, Qt::KeypadModifier, true},
-        {Qt::Key_Return, Qt::ShiftModifier, true},
-        {Qt::Key_Return, Qt::ControlModifier, false},
-        {Qt::Key_M, Qt::ControlModifier, true},
-        {Qt::Key_Tab, Qt::NoModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true},    {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, true}, {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_M, Qt::ControlModifier, true},    {Qt::Key_Tab, Qt::NoModifier, false},
     };
     // The keyword alternates, so that every search changes the status.
     const QString keywords[] = {Q(u"千代田"), Q(u"千葉")};
-    const QString statuses[] = {Q(u"検索終了  3 件 見つかりました"), Q(u"検索終了  1 件 見つかりました")};
+    const QString statuses[] = {Q(u"検索終了  3 件 見つかりました"),
+                                Q(u"検索終了  1 件 見つかりました")};
     QString expected;
     int turn = 0;
     for (const auto& c : cases) {
@@ -266,9 +265,8 @@ TEST_F(Window, TheHighlightShowsOnPicturesAndHidesOnlyOnTheListedMoves) {
         const char* over;
         bool hides;
     } moves[] = {
-        {"Text1", false},     {"CheckPref", false}, {"Label1(0)", false},
-        {"List1", true},      {"LabelVVer(1)", true}, {"LabelVVer(0)", true},
-        {"Form1", true},
+        {"Text1", false},       {"CheckPref", false},   {"Label1(0)", false}, {"List1", true},
+        {"LabelVVer(1)", true}, {"LabelVVer(0)", true}, {"Form1", true},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.over);

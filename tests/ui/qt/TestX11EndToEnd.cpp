@@ -12,11 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -38,9 +39,28 @@ std::string Shell(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return output;
     char chunk[4096];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        output.append(chunk, got);
     ::pclose(pipe);
     return output;
+}
+
+// True while a clipboard keeper (a process whose command line is "kelvora-clipboard") runs.
+bool KeeperRunning() {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+        std::string first;
+        std::getline(cmdline, first, '\0');
+        if (first == "kelvora-clipboard") return true;
+    }
+    return false;
+}
+
+bool KeeperEndsWithinTwoSeconds() {
+    for (int tries = 0; tries < 20 && KeeperRunning(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return !KeeperRunning();
 }
 
 std::string Bytes(const fs::path& path) {
@@ -50,7 +70,7 @@ std::string Bytes(const fs::path& path) {
 
 // A private X server for the test program; DISPLAY points at it while it runs.
 class XServer : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (const char* asan = std::getenv("ASAN_OPTIONS")) {
             // libxkbcommon-x11, loaded by Qt's X11 platform, copies atom names with strndup from
@@ -62,8 +82,8 @@ protected:
             std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:libfontconfig.so\n";
             const char* lsan = std::getenv("LSAN_OPTIONS");
             ::setenv("LSAN_OPTIONS",
-                     ((lsan != nullptr ? std::string(lsan) + ":" : "") + "suppressions=" +
-                      suppressions.string())
+                     ((lsan != nullptr ? std::string(lsan) + ":" : "") +
+                      "suppressions=" + suppressions.string())
                          .c_str(),
                      1);
         }
@@ -74,8 +94,8 @@ protected:
         if (server_ == 0) {
             // Xvfb writes its display number to this descriptor once it accepts clients.
             ::dup2(ready[1], 3);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(ready[1]);
@@ -137,12 +157,13 @@ TEST_F(XServer, ACallerGetsTheCodeWithoutTheWindowEverShowing) {
     XSync(watcher, False);
 
     const std::string output = Shell(std::string(KELVORA_SAMPLE_CALLER) + " " +
-                                   installed.tool.string() + " 受注入力 1010021");
+                                     installed.tool.string() + " 受注入力 1010021");
 
     std::smatch caller;
     ASSERT_TRUE(std::regex_search(output, caller, std::regex("caller-window (0x[0-9a-f]+)")))
         << output;
-    const std::regex copyData("copydata sender=0x[0-9a-f]+ dwData=0 cbData=6 bytes=31 32 30 5f 31 00");
+    const std::regex copyData(
+        "copydata sender=0x[0-9a-f]+ dwData=0 cbData=6 bytes=31 32 30 5f 31 00");
     const std::regex anyCopyData("copydata ");
     const auto messages = std::distance(
         std::sregex_iterator(output.begin(), output.end(), anyCopyData), std::sregex_iterator());
@@ -171,12 +192,13 @@ TEST_F(XServer, ACallerGetsTheCodeWithoutTheWindowEverShowing) {
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 
     if (!OnPath("xclip")) GTEST_SKIP() << "needs xclip (package xclip) to read the clipboard";
-    EXPECT_EQ(Shell("xclip -o -selection clipboard"), "101-0021")
-        << "the pick outlives the tool";
+    EXPECT_EQ(Shell("xclip -o -selection clipboard"), "101-0021") << "the pick outlives the tool";
+    ASSERT_TRUE(KeeperRunning()) << "served by the keeper, as no clipboard manager runs";
     // Another program taking the clipboard ends the keeper.
-    Shell("printf other | xclip -i -selection clipboard -loops 1 & sleep 0.3; "
+    Shell(
+        "printf other | xclip -i -selection clipboard -loops 1 & sleep 0.3; "
         "xclip -o -selection clipboard >/dev/null");
-    EXPECT_EQ(Shell("pgrep -f -x kelvora-clipboard || true"), "");
+    EXPECT_TRUE(KeeperEndsWithinTwoSeconds());
 }
 
 // A mapped top-level window of this test with a title.

@@ -8,15 +8,16 @@
 namespace kelvora {
 namespace {
 
-const std::vector<std::u16string> kTitles{u"受注入力 - 顧客", u"受注入力", u"Order Entry", u"ＡＢＣ"};
+const std::vector<std::u16string> kTitles{u"受注入力 - 顧客", u"受注入力", u"Order Entry",
+                                          u"ＡＢＣ"};
 
 TEST(WindowTitles, ActivationPrefersTheExactTitleThenTheFirstThatBeginsWithIt) {
     const struct {
         std::u16string wanted;
         std::optional<size_t> chosen;
     } cases[] = {
-        {u"受注入力", 1},      {u"受注", 0},           {u"Order", 2},
-        {u"order entry", std::nullopt}, {u"顧客", std::nullopt},
+        {u"受注入力", 1},        {u"受注", 0}, {u"Order", 2}, {u"order entry", std::nullopt},
+        {u"顧客", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChooseWindowToActivate(kTitles, c.wanted), c.chosen);
@@ -45,7 +46,7 @@ TEST(WindowTitles, FindingSendsTheTitleThroughTheSystemCodePage) {
 TEST(CopyDataMessage, TheFirstMessageCarriesTheHeaderAndTheSixPayloadBytes) {
     const auto messages = EncodeCopyData(0x04A00007, 0, std::string("120_1\0", 6));
     ASSERT_EQ(messages.size(), 1u);
-    const ClientMessageData expected{0x07, 0x00, 0xA0, 0x04, 0, 0, 0, 0, 6,   0,
+    const ClientMessageData expected{0x07, 0x00, 0xA0, 0x04, 0,   0,   0,   0, 6, 0,
                                      0,    0,    '1',  '2',  '0', '_', '1', 0, 0, 0};
     EXPECT_EQ(messages[0], expected);
 }
