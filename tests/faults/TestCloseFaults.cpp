@@ -135,6 +135,9 @@ struct ClipboardRow {
     enum { AtStart, AtPick, AtClose } heldFrom;
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const ClipboardRow& row, std::ostream* out) { *out << row.name; }
+
 class HeldClipboard : public CloseFault, public ::testing::WithParamInterface<ClipboardRow> {};
 
 TEST_P(HeldClipboard, IsReportedAndNothingIsHandedOffOrSaved) {

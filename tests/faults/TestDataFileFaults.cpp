@@ -27,6 +27,9 @@ struct DataFileRow {
     size_t found;
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const DataFileRow& row, std::ostream* out) { *out << row.name; }
+
 std::string Sjis(std::u16string_view text) { return EncodeCp932(text); }
 const std::string kCrLf = "\r\n";
 const std::string kFirst = Sjis(u"1000001 東京都千代田区千代田　　　　　　　");

@@ -13,6 +13,9 @@ struct SettingsRow {
     const char* mention;  // reported: what the message names besides the file
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const SettingsRow& row, std::ostream* out) { *out << row.name; }
+
 // Line 2 varies; lines 3 to 5 hold values that a save must keep.
 std::string WithLine2(const std::string& value) {
     return "\r\n" + value + "\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n";
