@@ -8,11 +8,21 @@
 namespace kelvora {
 namespace {
 
-// Open for the length of one operation; another program holding the clipboard is an error.
+// Another program may hold the clipboard for a moment (clipboard viewers and managers open it
+// after every change), so opening is tried for a short while before it counts as a failure.
+constexpr int kOpenAttempts = 20;
+constexpr DWORD kOpenRetryMilliseconds = 25;
+
+// Open for the length of one operation.
 class OpenedClipboard {
 public:
     explicit OpenedClipboard(HWND owner) {
-        if (!OpenClipboard(owner)) throw ServiceError(LastErrorReport("cannot open the clipboard"));
+        for (int attempt = 1; !OpenClipboard(owner); ++attempt) {
+            if (attempt == kOpenAttempts) {
+                throw ServiceError(LastErrorReport("cannot open the clipboard (held by another program)"));
+            }
+            Sleep(kOpenRetryMilliseconds);
+        }
     }
     ~OpenedClipboard() { CloseClipboard(); }
     OpenedClipboard(const OpenedClipboard&) = delete;

@@ -114,6 +114,75 @@ TEST(Win32Clipboard, HoldsTextInTheSystemCodePage) {
     EXPECT_EQ(desktop.ClipboardGetText(), u"〒100-0001 東京都千代田区千代田");
 }
 
+// Another program holding the clipboard: this test program started again with
+// KELVORA_HOLD_CLIPBOARD_MS set opens the clipboard for a window of its own, signals, holds it
+// that long and exits. (Wine holds the clipboard against others only for an owner window in
+// another process.)
+constexpr wchar_t kHoldVariable[] = L"KELVORA_HOLD_CLIPBOARD_MS";
+constexpr wchar_t kHeldEvent[] = L"KelvoraTestClipboardHeld";
+
+const bool kRunsAsClipboardHolder = [] {
+    wchar_t value[16];
+    if (GetEnvironmentVariableW(kHoldVariable, value, 16) == 0) return false;
+    HANDLE held = OpenEventW(EVENT_MODIFY_STATE, FALSE, kHeldEvent);
+    HWND owner = CreateWindowW(L"STATIC", L"holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    const BOOL opened = OpenClipboard(owner);
+    if (held != nullptr) SetEvent(held);
+    Sleep(static_cast<DWORD>(_wtoi(value)));
+    if (opened) CloseClipboard();
+    ExitProcess(opened ? 0 : 1);
+}();
+
+class ClipboardHolder {
+public:
+    explicit ClipboardHolder(DWORD milliseconds) {
+        held_ = CreateEventW(nullptr, TRUE, FALSE, kHeldEvent);
+        wchar_t program[MAX_PATH];
+        GetModuleFileNameW(nullptr, program, MAX_PATH);
+        SetEnvironmentVariableW(kHoldVariable, std::to_wstring(milliseconds).c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
+        started_ = CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+        SetEnvironmentVariableW(kHoldVariable, nullptr);
+        if (started_) WaitForSingleObject(held_, 10000);
+    }
+    ~ClipboardHolder() {
+        if (started_) {
+            WaitForSingleObject(process_.hProcess, 20000);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        CloseHandle(held_);
+    }
+    bool Started() const { return started_; }
+
+private:
+    HANDLE held_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    BOOL started_ = FALSE;
+};
+
+TEST(Win32Clipboard, WaitsBrieflyForAnotherHolderThenReportsIt) {
+    RequireJapaneseCodePage();
+    TestDesktop desktop;
+    {
+        ClipboardHolder briefly(150);
+        ASSERT_TRUE(briefly.Started());
+        desktop.ClipboardSetText(u"100-0001");
+    }
+    EXPECT_EQ(desktop.ClipboardGetText(), u"100-0001");
+    ClipboardHolder tooLong(3000);
+    ASSERT_TRUE(tooLong.Started());
+    try {
+        desktop.ClipboardSetText(u"100-0002");
+        FAIL() << "a clipboard held for three seconds should be reported";
+    } catch (const ServiceError& error) {
+        EXPECT_NE(std::string(error.what()).find("clipboard"), std::string::npos) << error.what();
+    }
+}
+
 // A window of this process receives the copy-data message the way a caller does.
 struct Received {
     int count = 0;
