@@ -16,7 +16,7 @@ constexpr std::int32_t kBlue = 0x0000FF;
 constexpr std::int32_t kLightYellow = 0xFFFF80;
 constexpr auto kNone = kDefaultColour;
 
-constexpr std::array<ControlSpec, kControlCount> kLayout{{
+constexpr std::array<ControlDesign, kControlCount> kLayout{{
     {C::CheckPref, "CheckPref", K::CheckBox, C::Form1, {272, 80, 280, 20},
      u"住所を貼り付ける際都道府県を省く", kLightGreen, kNone, F::Gothic11_25pt, true, 0},
     {C::Frame1, "Frame1", K::Frame, C::Form1, {8, 72, 249, 49}, u"クリップボードに貼る際の設定",
@@ -77,8 +77,8 @@ constexpr std::array<ControlId, 8> kTabOrder{C::Text1,         C::List1,     C::
 
 }  // namespace
 
-const std::array<ControlSpec, kControlCount>& FormLayout() { return kLayout; }
-const ControlSpec& Spec(ControlId id) { return kLayout[static_cast<int>(id)]; }
+const std::array<ControlDesign, kControlCount>& FormLayout() { return kLayout; }
+const ControlDesign& Design(ControlId id) { return kLayout[static_cast<int>(id)]; }
 const std::array<ControlId, 8>& TabOrder() { return kTabOrder; }
 
 ControlId ImageControl(int index) {

@@ -47,7 +47,7 @@ struct Rect {
 inline constexpr std::int32_t kDefaultColour = -1;
 inline constexpr std::int32_t kTransparent = -2;
 
-struct ControlSpec {
+struct ControlDesign {
     ControlId id;
     std::string_view name;  // "Check1(0)"; the front-ends' object names
     ControlKind kind;
@@ -73,8 +73,8 @@ inline constexpr int kTwipsPerPixelAt96Dpi = 15;
 inline constexpr int kPictureBoxBorder = 2;  // each side of the 3-D border of PictureNBar(0)
 inline constexpr std::string_view kGothicFace = "ＭＳ Ｐゴシック";
 
-const std::array<ControlSpec, kControlCount>& FormLayout();
-const ControlSpec& Spec(ControlId id);
+const std::array<ControlDesign, kControlCount>& FormLayout();
+const ControlDesign& Design(ControlId id);
 
 // Controls that take the focus, in tab order; a control only while it is visible.
 const std::array<ControlId, 8>& TabOrder();

@@ -33,9 +33,9 @@ std::u16string CleanKeyword(std::u16string_view text) {
 }  // namespace
 
 MainForm::MainForm(DesktopServices& desktop) : desktop_(desktop) {
-    for (const ControlSpec& spec : FormLayout()) {
-        controls_[static_cast<int>(spec.id)] = {std::u16string(spec.caption), spec.value, spec.visible,
-                                                spec.place};
+    for (const ControlDesign& design : FormLayout()) {
+        controls_[static_cast<int>(design.id)] = {std::u16string(design.caption), design.value, design.visible,
+                                                design.place};
     }
 }
 

@@ -28,17 +28,17 @@ bool HasColour(std::int32_t colour) { return colour != kDefaultColour && colour 
 
 // Colours from the table; a background fills the widget's own background role, which differs
 // between kinds (a check box paints its Button role, a list its Base role).
-void Paint(QWidget* widget, const ControlSpec& spec) {
+void Paint(QWidget* widget, const ControlDesign& design) {
     const bool scrolled = qobject_cast<QAbstractScrollArea*>(widget) != nullptr;
     const QPalette::ColorRole background = scrolled ? QPalette::Base : widget->backgroundRole();
     const QPalette::ColorRole text = scrolled ? QPalette::Text : widget->foregroundRole();
     QPalette palette = widget->palette();
-    if (HasColour(spec.background)) {
-        palette.setColor(background, Colour(spec.background));
+    if (HasColour(design.background)) {
+        palette.setColor(background, Colour(design.background));
         // Text boxes and lists paint their Base role themselves.
         widget->setAutoFillBackground(background != QPalette::Base);
     }
-    if (HasColour(spec.foreground)) palette.setColor(text, Colour(spec.foreground));
+    if (HasColour(design.foreground)) palette.setColor(text, Colour(design.foreground));
     widget->setPalette(palette);
 }
 
@@ -55,7 +55,7 @@ bool IsEnter(const QKeyEvent& key) {
 
 MainWindow::MainWindow(MainForm& form, QWidget* parent)
     : QWidget(parent), form_(form), results_(form) {
-    const ControlSpec& window = Spec(ControlId::Form1);
+    const ControlDesign& window = Design(ControlId::Form1);
     widgets_[static_cast<int>(ControlId::Form1)] = this;
     setObjectName(
         QString::fromUtf8(window.name.data(), static_cast<qsizetype>(window.name.size())));
@@ -69,35 +69,35 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
 
     // The table runs front to back; Qt stacks later siblings above earlier ones.
     const auto& layout = FormLayout();
-    for (auto spec = layout.rbegin(); spec != layout.rend(); ++spec) {
-        if (spec->id != ControlId::Form1) widgets_[static_cast<int>(spec->id)] = Create(*spec);
+    for (auto design = layout.rbegin(); design != layout.rend(); ++design) {
+        if (design->id != ControlId::Form1) widgets_[static_cast<int>(design->id)] = Create(*design);
     }
     // Children of frames and of the picture box come before their parents in the table.
-    for (const ControlSpec& spec : layout) {
-        if (spec.id != ControlId::Form1 && spec.parent != ControlId::Form1) {
-            ControlWidget(spec.id)->setParent(ControlWidget(spec.parent));
+    for (const ControlDesign& design : layout) {
+        if (design.id != ControlId::Form1 && design.parent != ControlId::Form1) {
+            ControlWidget(design.id)->setParent(ControlWidget(design.parent));
         }
     }
-    for (const ControlSpec& spec : layout) Apply(spec.id);
+    for (const ControlDesign& design : layout) Apply(design.id);
     resize(kDesignClientWidth, kDesignClientHeight);
     SetUpTabOrder();
     Connect();
     form_.onChanged = [this](ControlId id) { Apply(id); };
 }
 
-QWidget* MainWindow::Create(const ControlSpec& spec) {
+QWidget* MainWindow::Create(const ControlDesign& design) {
     QWidget* parent = this;
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (design.kind) {
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(parent);
-            Paint(box, spec);
+            Paint(box, design);
             widget = box;
             break;
         }
         case ControlKind::Frame: {
             auto* frame = new QGroupBox(parent);
-            Paint(frame, spec);
+            Paint(frame, design);
             widget = frame;
             break;
         }
@@ -112,7 +112,7 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
         }
         case ControlKind::Shape:
             widget =
-                new ShapeWidget(Colour(spec.background), spec.id == ControlId::ShapeCMask0, parent);
+                new ShapeWidget(Colour(design.background), design.id == ControlId::ShapeCMask0, parent);
             break;
         case ControlKind::ListBox: {
             list_ = new QListView(parent);
@@ -122,7 +122,7 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
             list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
             list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             list_->setTextElideMode(Qt::ElideNone);  // long lines are cut at the edge
-            Paint(list_, spec);
+            Paint(list_, design);
             list_->viewport()->setMouseTracking(true);
             list_->viewport()->installEventFilter(this);
             widget = list_;
@@ -130,7 +130,7 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
         }
         case ControlKind::TextBox: {
             auto* edit = new QLineEdit(parent);
-            Paint(edit, spec);
+            Paint(edit, design);
             widget = edit;
             break;
         }
@@ -138,19 +138,19 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
             auto* picture = new QLabel(parent);
             picture->setPixmap(
                 QPixmap(QString(":/artwork/%1.png")
-                            .arg(QString::fromUtf8(spec.artwork.data(),
-                                                   static_cast<qsizetype>(spec.artwork.size())))));
-            picture->setToolTip(Text(spec.tooltip));
+                            .arg(QString::fromUtf8(design.artwork.data(),
+                                                   static_cast<qsizetype>(design.artwork.size())))));
+            picture->setToolTip(Text(design.tooltip));
             widget = picture;
             break;
         }
         case ControlKind::Label: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
-            label->setAlignment((spec.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
+            label->setAlignment((design.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
                                 Qt::AlignTop);
-            if (spec.border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            Paint(label, spec);
+            if (design.border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            Paint(label, design);
             widget = label;
             break;
         }
@@ -158,10 +158,10 @@ QWidget* MainWindow::Create(const ControlSpec& spec) {
             break;
     }
     widget->setObjectName(
-        QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
-    widget->setFont(FontFor(spec.font));
-    if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Image ||
-        spec.kind == ControlKind::Frame || spec.kind == ControlKind::Shape) {
+        QString::fromUtf8(design.name.data(), static_cast<qsizetype>(design.name.size())));
+    widget->setFont(FontFor(design.font));
+    if (design.kind == ControlKind::Label || design.kind == ControlKind::Image ||
+        design.kind == ControlKind::Frame || design.kind == ControlKind::Shape) {
         widget->setFocusPolicy(Qt::NoFocus);
     }
     // Every control sees its own mouse moves and keeps them from its parent: only the moves the
@@ -288,7 +288,7 @@ void MainWindow::Apply(ControlId id) {
     QWidget* widget = ControlWidget(id);
     const QSignalBlocker blockWidget(widget);
     const QString caption = QString::fromStdU16String(state.caption);
-    switch (Spec(id).kind) {
+    switch (Design(id).kind) {
         case ControlKind::Window:
             setWindowTitle(caption);
             return;
@@ -334,16 +334,16 @@ void MainWindow::RepaintProgress() {
 }
 
 void MainWindow::ApplyPlace(ControlId id) {
-    const ControlSpec& spec = Spec(id);
+    const ControlDesign& design = Design(id);
     Rect place = form_.Control(id).place;
-    if (spec.parent == ControlId::PictureNBar0) {
+    if (design.parent == ControlId::PictureNBar0) {
         // The picture box's children sit inside its border.
         place.left += kPictureBoxBorder;
         place.top += kPictureBoxBorder;
     }
     QWidget* widget = ControlWidget(id);
     widget->setGeometry(place.left, place.top, place.width, place.height);
-    if (spec.autoSize) widget->adjustSize();
+    if (design.autoSize) widget->adjustSize();
 }
 
 void MainWindow::SyncListSelection() {

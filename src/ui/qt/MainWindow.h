@@ -27,7 +27,7 @@ class MainWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    QWidget* Create(const ControlSpec& spec);
+    QWidget* Create(const ControlDesign& design);
     void SetUpTabOrder();
     void Connect();
     // Redraws the control from the form's state, without raising the widget's own signals.

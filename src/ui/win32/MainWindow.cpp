@@ -107,25 +107,25 @@ int MainWindow::Run() {
 void MainWindow::CreateControls() {
     // Child windows are created front first; the dialog navigation follows that order, so the
     // focusable ones come in tab order, the frames (which take no focus) behind them.
-    for (ControlId id : TabOrder()) children_[static_cast<int>(id)] = CreateChild(Spec(id));
-    for (const ControlSpec& spec : FormLayout()) {
-        if (HasOwnWindow(spec.kind) && Child(spec.id) == nullptr) {
-            children_[static_cast<int>(spec.id)] = CreateChild(spec);
+    for (ControlId id : TabOrder()) children_[static_cast<int>(id)] = CreateChild(Design(id));
+    for (const ControlDesign& design : FormLayout()) {
+        if (HasOwnWindow(design.kind) && Child(design.id) == nullptr) {
+            children_[static_cast<int>(design.id)] = CreateChild(design);
         }
     }
-    for (const ControlSpec& spec : FormLayout()) {
-        if (Child(spec.id) != nullptr) PlaceChild(spec.id);
+    for (const ControlDesign& design : FormLayout()) {
+        if (Child(design.id) != nullptr) PlaceChild(design.id);
     }
     SetWindowSubclass(Child(ControlId::Text1), KeywordProcedure, 1,
                       reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(Child(ControlId::List1), ListProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
-HWND MainWindow::CreateChild(const ControlSpec& spec) {
+HWND MainWindow::CreateChild(const ControlDesign& design) {
     const wchar_t* windowClass = L"BUTTON";
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     DWORD extended = 0;
-    switch (spec.kind) {
+    switch (design.kind) {
         case ControlKind::CheckBox:
             // Not automatic: a click sets 0 or 1 here, and a stored 2 shows as the grey state.
             style |= BS_3STATE | WS_TABSTOP;
@@ -151,11 +151,11 @@ HWND MainWindow::CreateChild(const ControlSpec& spec) {
         default:
             return nullptr;
     }
-    HWND child = CreateWindowExW(extended, windowClass, Wide(spec.caption).c_str(), style, 0, 0, 0,
-                                 0, window_, reinterpret_cast<HMENU>(INT_PTR{ChildId(spec.id)}),
+    HWND child = CreateWindowExW(extended, windowClass, Wide(design.caption).c_str(), style, 0, 0, 0,
+                                 0, window_, reinterpret_cast<HMENU>(INT_PTR{ChildId(design.id)}),
                                  instance_, nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Of(spec.font)), FALSE);
-    if (spec.kind == ControlKind::CheckBox) SendMessageW(child, BM_SETCHECK, CheckState(spec.value), 0);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Of(design.font)), FALSE);
+    if (design.kind == ControlKind::CheckBox) SendMessageW(child, BM_SETCHECK, CheckState(design.value), 0);
     return child;
 }
 
@@ -163,15 +163,15 @@ void MainWindow::AddTooltips() {
     HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    window_, nullptr, instance_, nullptr);
-    for (const ControlSpec& spec : FormLayout()) {
-        if (spec.tooltip.empty()) continue;
-        std::wstring text = Wide(spec.tooltip);
+    for (const ControlDesign& design : FormLayout()) {
+        if (design.tooltip.empty()) continue;
+        std::wstring text = Wide(design.tooltip);
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = window_;
-        tool.uId = static_cast<UINT_PTR>(ChildId(spec.id));
-        tool.rect = scale_.ToDevice(spec.place);
+        tool.uId = static_cast<UINT_PTR>(ChildId(design.id));
+        tool.rect = scale_.ToDevice(design.place);
         tool.lpszText = text.data();
         SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -180,12 +180,12 @@ void MainWindow::AddTooltips() {
 // Places a child window where the form model has it; controls inside a frame are children of
 // the form placed by the frame's offset, shown only while the frame is.
 void MainWindow::PlaceChild(ControlId id) {
-    const ControlSpec& spec = Spec(id);
+    const ControlDesign& design = Design(id);
     const ControlState& state = form_.Control(id);
     Rect place = state.place;
     bool visible = state.visible;
-    if (spec.parent != ControlId::Form1) {
-        const ControlState& frame = form_.Control(spec.parent);
+    if (design.parent != ControlId::Form1) {
+        const ControlState& frame = form_.Control(design.parent);
         place.left += frame.place.left;
         place.top += frame.place.top;
         visible = visible && frame.visible;
@@ -200,7 +200,7 @@ void MainWindow::PlaceChild(ControlId id) {
 
 void MainWindow::Redraw(ControlId id) {
     const ControlState& state = form_.Control(id);
-    switch (Spec(id).kind) {
+    switch (Design(id).kind) {
         case ControlKind::Window:
             SetWindowTextW(window_, Wide(state.caption).c_str());
             return;
@@ -220,7 +220,7 @@ void MainWindow::Redraw(ControlId id) {
             return;
         case ControlKind::Frame:
             PlaceChild(id);
-            for (const ControlSpec& inner : FormLayout()) {
+            for (const ControlDesign& inner : FormLayout()) {
                 if (inner.parent == id) PlaceChild(inner.id);
             }
             return;
@@ -231,7 +231,7 @@ void MainWindow::Redraw(ControlId id) {
         default:
             break;
     }
-    if (Spec(id).parent == ControlId::PictureNBar0) {
+    if (Design(id).parent == ControlId::PictureNBar0) {
         // The search runs on this thread: the fill is painted now, not when the scan ends.
         InvalidateRect(Child(ControlId::PictureNBar0), nullptr, TRUE);
         UpdateWindow(Child(ControlId::PictureNBar0));
@@ -277,7 +277,7 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     } else if (code == BN_CLICKED) {
         const auto checkBox = static_cast<ControlId>(id - kFirstChildId);
         if (id < kFirstChildId || id >= kFirstChildId + kControlCount ||
-            Spec(checkBox).kind != ControlKind::CheckBox) {
+            Design(checkBox).kind != ControlKind::CheckBox) {
             return;
         }
         const int value = form_.Control(checkBox).value == 0 ? 1 : 0;
@@ -335,15 +335,15 @@ HBRUSH MainWindow::BrushOf(std::int32_t rgb) {
 LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
     const int id = GetDlgCtrlID(control) - kFirstChildId;
     if (id < 0 || id >= kControlCount) return 0;
-    const ControlSpec& spec = Spec(static_cast<ControlId>(id));
-    SetTextColor(dc, spec.foreground >= 0 ? ToColorRef(spec.foreground)
+    const ControlDesign& design = Design(static_cast<ControlId>(id));
+    SetTextColor(dc, design.foreground >= 0 ? ToColorRef(design.foreground)
                                           : GetSysColor(COLOR_WINDOWTEXT));
-    if (spec.background < 0) {
+    if (design.background < 0) {
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    SetBkColor(dc, ToColorRef(spec.background));
-    return reinterpret_cast<LRESULT>(BrushOf(spec.background));
+    SetBkColor(dc, ToColorRef(design.background));
+    return reinterpret_cast<LRESULT>(BrushOf(design.background));
 }
 
 int MainWindow::ItemHeight() const {
@@ -358,15 +358,15 @@ int MainWindow::ItemHeight() const {
 
 void MainWindow::DrawResultLine(const DRAWITEMSTRUCT& item) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const ControlSpec& spec = Spec(ControlId::List1);
+    const ControlDesign& design = Design(ControlId::List1);
     FillRect(item.hDC, &item.rcItem,
-             selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : BrushOf(spec.background));
+             selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : BrushOf(design.background));
     if (item.itemID != static_cast<UINT>(-1) && item.itemID < form_.ResultCount()) {
         const std::wstring line = Wide(form_.ResultLineAt(item.itemID));
         SetBkMode(item.hDC, TRANSPARENT);
         SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                        : ToColorRef(spec.foreground));
-        HGDIOBJ old = SelectObject(item.hDC, fonts_.Of(spec.font));
+                                        : ToColorRef(design.foreground));
+        HGDIOBJ old = SelectObject(item.hDC, fonts_.Of(design.font));
         RECT text = item.rcItem;
         text.left += 2;
         DrawTextW(item.hDC, line.c_str(), static_cast<int>(line.size()), &text,
@@ -381,7 +381,7 @@ void MainWindow::PaintBar(HWND bar) {
     HDC dc = BeginPaint(bar, &paint);
     const ControlState& fill = form_.Control(ControlId::ShapeNBar1);
     if (fill.visible && fill.place.width > 0) {
-        HBRUSH blue = BrushOf(Spec(ControlId::ShapeNBar1).background);
+        HBRUSH blue = BrushOf(Design(ControlId::ShapeNBar1).background);
         const RECT area = scale_.ToDevice(fill.place);
         FillRect(dc, &area, blue);
     }

@@ -36,7 +36,7 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void AddTooltips();
-    HWND CreateChild(const ControlSpec& spec);
+    HWND CreateChild(const ControlDesign& design);
     void Redraw(ControlId id);
     void PlaceChild(ControlId id);
     void SyncList();

@@ -15,25 +15,25 @@ void FillWith(HDC dc, const RECT& area, COLORREF colour) {
     DeleteObject(brush);
 }
 
-void PaintLabel(HDC dc, const ControlSpec& spec, const ControlState& state, RECT area,
+void PaintLabel(HDC dc, const ControlDesign& design, const ControlState& state, RECT area,
                 const SurfaceContext& context) {
-    if (spec.background >= 0) FillWith(dc, area, ToColorRef(spec.background));
-    if (spec.border) FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (design.background >= 0) FillWith(dc, area, ToColorRef(design.background));
+    if (design.border) FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (state.caption.empty()) return;
-    SelectObject(dc, context.fonts.Of(spec.font));
+    SelectObject(dc, context.fonts.Of(design.font));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, spec.foreground >= 0 ? ToColorRef(spec.foreground)
+    SetTextColor(dc, design.foreground >= 0 ? ToColorRef(design.foreground)
                                           : GetSysColor(COLOR_WINDOWTEXT));
-    UINT format = DT_NOPREFIX | (spec.align == TextAlign::Right ? DT_RIGHT : DT_LEFT);
+    UINT format = DT_NOPREFIX | (design.align == TextAlign::Right ? DT_RIGHT : DT_LEFT);
     // A label that sizes itself to its text is never cut off; the others wrap inside their box.
-    format |= spec.autoSize ? DT_SINGLELINE | DT_NOCLIP : DT_WORDBREAK;
-    if (spec.border) InflateRect(&area, -1, -1);
+    format |= design.autoSize ? DT_SINGLELINE | DT_NOCLIP : DT_WORDBREAK;
+    if (design.border) InflateRect(&area, -1, -1);
     const std::wstring text = Wide(state.caption);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
 }
 
-void PaintPicture(HDC dc, const ControlSpec& spec, const RECT& area, Artwork& artwork) {
-    HBITMAP picture = artwork.Picture(spec.artwork);
+void PaintPicture(HDC dc, const ControlDesign& design, const RECT& area, Artwork& artwork) {
+    HBITMAP picture = artwork.Picture(design.artwork);
     if (picture == nullptr) return;
     BITMAP size{};
     GetObject(picture, sizeof size, &size);
@@ -47,9 +47,9 @@ void PaintPicture(HDC dc, const ControlSpec& spec, const RECT& area, Artwork& ar
 }
 
 // The mask pen ANDs the fill colour into what lies below, so the pictures show through tinted.
-void PaintMask(HDC dc, const ControlSpec& spec, const RECT& area) {
-    HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(spec.foreground));
-    HBRUSH brush = CreateSolidBrush(ToColorRef(spec.background));
+void PaintMask(HDC dc, const ControlDesign& design, const RECT& area) {
+    HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(design.foreground));
+    HBRUSH brush = CreateSolidBrush(ToColorRef(design.background));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     const int oldMode = SetROP2(dc, R2_MASKPEN);
@@ -68,34 +68,34 @@ COLORREF ToColorRef(std::int32_t rgb) {
 }
 
 void PaintSurface(HDC dc, const RECT& client, const SurfaceContext& context) {
-    FillWith(dc, client, ToColorRef(Spec(ControlId::Form1).background));
+    FillWith(dc, client, ToColorRef(Design(ControlId::Form1).background));
     const auto& layout = FormLayout();
     // The table lists the controls front to back; painting goes the other way.
-    for (auto spec = layout.rbegin(); spec != layout.rend(); ++spec) {
-        if (!DrawnOnSurface(spec->kind) || spec->parent != ControlId::Form1) continue;
-        const ControlState& state = context.form.Control(spec->id);
+    for (auto design = layout.rbegin(); design != layout.rend(); ++design) {
+        if (!DrawnOnSurface(design->kind) || design->parent != ControlId::Form1) continue;
+        const ControlState& state = context.form.Control(design->id);
         if (!state.visible) continue;
         const RECT area = context.scale.ToDevice(state.place);
-        if (spec->kind == ControlKind::Label) {
-            PaintLabel(dc, *spec, state, area, context);
-        } else if (spec->kind == ControlKind::Image) {
-            PaintPicture(dc, *spec, area, context.artwork);
+        if (design->kind == ControlKind::Label) {
+            PaintLabel(dc, *design, state, area, context);
+        } else if (design->kind == ControlKind::Image) {
+            PaintPicture(dc, *design, area, context.artwork);
         } else {
-            PaintMask(dc, *spec, area);
+            PaintMask(dc, *design, area);
         }
     }
 }
 
 ControlId SurfaceControlAt(POINT point, const MainForm& form, const DeviceScale& scale) {
-    for (const ControlSpec& spec : FormLayout()) {
+    for (const ControlDesign& design : FormLayout()) {
         // Shapes take no mouse events; what lies below them gets the move.
-        if (spec.parent != ControlId::Form1 || spec.kind == ControlKind::Shape ||
-            !DrawnOnSurface(spec.kind)) {
+        if (design.parent != ControlId::Form1 || design.kind == ControlKind::Shape ||
+            !DrawnOnSurface(design.kind)) {
             continue;
         }
-        const ControlState& state = form.Control(spec.id);
+        const ControlState& state = form.Control(design.id);
         const RECT area = scale.ToDevice(state.place);
-        if (state.visible && PtInRect(&area, point)) return spec.id;
+        if (state.visible && PtInRect(&area, point)) return design.id;
     }
     return ControlId::Form1;
 }

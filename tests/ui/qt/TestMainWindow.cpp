@@ -23,7 +23,7 @@ QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string Name(const ControlSpec& spec) { return std::string(spec.name); }
+std::string Name(const ControlDesign& design) { return std::string(design.name); }
 
 class Window : public ::testing::Test {
   protected:
@@ -52,22 +52,22 @@ class Window : public ::testing::Test {
 };
 
 TEST_F(Window, EveryControlOfTheTableIsAWidgetOfThatNameAtItsPlace) {
-    for (const ControlSpec& spec : FormLayout()) {
-        if (spec.id == ControlId::Form1) continue;
-        SCOPED_TRACE(Name(spec));
-        QWidget* widget = Widget(spec.name.data());
+    for (const ControlDesign& design : FormLayout()) {
+        if (design.id == ControlId::Form1) continue;
+        SCOPED_TRACE(Name(design));
+        QWidget* widget = Widget(design.name.data());
         ASSERT_NE(widget, nullptr);
-        const Rect place = run_.form->Control(spec.id).place;
-        const int inset = spec.parent == ControlId::PictureNBar0 ? kPictureBoxBorder : 0;
-        if (!spec.autoSize) {
+        const Rect place = run_.form->Control(design.id).place;
+        const int inset = design.parent == ControlId::PictureNBar0 ? kPictureBoxBorder : 0;
+        if (!design.autoSize) {
             EXPECT_EQ(widget->geometry(),
                       QRect(place.left + inset, place.top + inset, place.width, place.height));
         }
-        const QString parent = spec.parent == ControlId::Form1
+        const QString parent = design.parent == ControlId::Form1
                                    ? QString("Form1")
-                                   : Q(u"") + Spec(spec.parent).name.data();
+                                   : Q(u"") + Design(design.parent).name.data();
         EXPECT_EQ(widget->parentWidget()->objectName(), parent);
-        EXPECT_EQ(!widget->isHidden(), run_.form->Control(spec.id).visible);
+        EXPECT_EQ(!widget->isHidden(), run_.form->Control(design.id).visible);
     }
     EXPECT_EQ(run_.window->objectName(), "Form1");
     EXPECT_EQ(run_.window->size(), QSize(534, 362));
