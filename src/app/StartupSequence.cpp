@@ -23,7 +23,6 @@ void MainForm::Start() {
 }
 
 void MainForm::LoadRecords(const std::u16string& path) {
-    records_.Clear();
     records_.Load(desktop_.ReadTextFile(path), ToUtf8(path));
 }
 
