@@ -11,12 +11,24 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "Fonts.h"
 #include "ShapeWidget.h"
 
 namespace kelvora {
 namespace {
+
+// Every result line is one text line high, so that the list's height can hold whole lines.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height()};
+    }
+};
+
 
 QColor Colour(std::int32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
@@ -118,6 +130,7 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
             list_ = new QListView(parent);
             list_->setModel(&results_);
             list_->setUniformItemSizes(true);
+            list_->setItemDelegate(new OneLineDelegate(list_));
             list_->setSelectionMode(QAbstractItemView::SingleSelection);
             list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
             list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -340,6 +353,12 @@ void MainWindow::ApplyPlace(ControlId id) {
         // The picture box's children sit inside its border.
         place.left += kPictureBoxBorder;
         place.top += kPictureBoxBorder;
+    }
+    if (id == ControlId::List1) {
+        // Like a list box of the platform, the list shows whole lines only.
+        const int frame = 2 * list_->frameWidth();
+        const int line = list_->fontMetrics().height();
+        place.height = frame + std::max(1, (place.height - frame) / line) * line;
     }
     QWidget* widget = ControlWidget(id);
     widget->setGeometry(place.left, place.top, place.width, place.height);

@@ -59,7 +59,14 @@ TEST_F(Window, EveryControlOfTheTableIsAWidgetOfThatNameAtItsPlace) {
         ASSERT_NE(widget, nullptr);
         const Rect place = run_.form->Control(design.id).place;
         const int inset = design.parent == ControlId::PictureNBar0 ? kPictureBoxBorder : 0;
-        if (!design.autoSize) {
+        if (design.id == ControlId::List1) {
+            // Its height holds whole lines only.
+            const QRect geometry = widget->geometry();
+            EXPECT_EQ(geometry.topLeft(), QPoint(place.left, place.top));
+            EXPECT_EQ(geometry.width(), place.width);
+            EXPECT_LE(geometry.height(), place.height);
+            EXPECT_GT(geometry.height(), place.height - List()->fontMetrics().height());
+        } else if (!design.autoSize) {
             EXPECT_EQ(widget->geometry(),
                       QRect(place.left + inset, place.top + inset, place.width, place.height));
         }
@@ -248,7 +255,12 @@ TEST_F(Window, RelayoutFollowsTheClientSizeAboveTheTwipsThresholds) {
         QApplication::processEvents();
         const QSize expected = c.relaid ? c.outer - frame : QSize(600, 420);
         EXPECT_EQ(List()->width(), expected.width());
-        EXPECT_EQ(List()->geometry().bottom() + 1, expected.height() - 17);
+        // The list reaches down to the status line, less what does not make a whole line.
+        const int line = List()->fontMetrics().height();
+        const int listBottom = List()->geometry().bottom() + 1;
+        EXPECT_LE(listBottom, expected.height() - 17);
+        EXPECT_GT(listBottom, expected.height() - 17 - line);
+        EXPECT_EQ((List()->height() - 2 * List()->frameWidth()) % line, 0);
         EXPECT_EQ(Status()->geometry(), QRect(0, expected.height() - 17, expected.width(), 17));
         EXPECT_EQ(Widget("LabelVVer(0)")->width(), expected.width());
         EXPECT_EQ(Widget("LabelVVer(1)")->width(), expected.width());
