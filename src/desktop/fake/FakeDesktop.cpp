@@ -1,15 +1,21 @@
 #include "FakeDesktop.h"
 
+#include <iterator>
+
 #include "AnsiCodec.h"
+#include "WindowTitles.h"
 
 namespace kelvora {
 namespace {
 
-std::u16string Lower(std::u16string text) {
-    for (auto& c : text) {
-        if (c >= u'A' && c <= u'Z') c = c - u'A' + u'a';
-    }
-    return text;
+std::vector<std::u16string> Titles(const std::map<WindowId, std::u16string>& windows) {
+    std::vector<std::u16string> titles;
+    for (const auto& [id, title] : windows) titles.push_back(title);
+    return titles;
+}
+
+WindowId IdAt(const std::map<WindowId, std::u16string>& windows, size_t index) {
+    return std::next(windows.begin(), static_cast<std::ptrdiff_t>(index))->first;
 }
 
 }  // namespace
@@ -36,14 +42,15 @@ void FakeDesktop::EndProgram() {
 
 void FakeDesktop::ShowMessage(const std::u16string& text, MessageIcon icon,
                               const std::u16string& title) {
-    Record("ShowMessage", text + u"|" + FromUtf8(std::to_string(static_cast<int>(icon))) + u"|" +
-                              title);
+    Record("ShowMessage",
+           text + u"|" + FromUtf8(std::to_string(static_cast<int>(icon))) + u"|" + title);
 }
 
 void FakeDesktop::Beep() { Record("Beep"); }
 
 void FakeDesktop::CheckClipboard(const char* operation) {
-    if (clipboardLocked) throw ServiceError(std::string("cannot open the clipboard for ") + operation);
+    if (clipboardLocked)
+        throw ServiceError(std::string("cannot open the clipboard for ") + operation);
 }
 
 void FakeDesktop::ClipboardClear() {
@@ -115,21 +122,13 @@ void FakeDesktop::OpenWithShell(const std::u16string& target) { Record("OpenWith
 
 bool FakeDesktop::ActivateWindow(const std::u16string& title) {
     Record("ActivateWindow", title);
-    for (const auto& [id, windowTitle] : windows) {
-        if (windowTitle == title) return true;
-    }
-    for (const auto& [id, windowTitle] : windows) {
-        if (windowTitle.compare(0, title.size(), title) == 0) return true;
-    }
-    return false;
+    return ChooseWindowToActivate(Titles(windows), title).has_value();
 }
 
 WindowId FakeDesktop::FindWindowByTitle(const std::u16string& title) {
     Record("FindWindowByTitle", title);
-    for (const auto& [id, windowTitle] : windows) {
-        if (Lower(windowTitle) == Lower(title)) return id;
-    }
-    return 0;
+    const auto found = FindTitleIgnoringCase(Titles(windows), title);
+    return found ? IdAt(windows, *found) : 0;
 }
 
 void FakeDesktop::SendCopyDataMessage(WindowId window, std::uint32_t dwData,

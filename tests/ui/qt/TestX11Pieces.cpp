@@ -1,47 +1,10 @@
-// The parts of the X11 services that need no display: choosing windows by title and the layout
-// of the copy-data client messages.
+// The part of the X11 services that needs no display: the layout of the copy-data client messages.
 #include <gtest/gtest.h>
 
 #include "CopyDataMessage.h"
-#include "WindowTitles.h"
 
 namespace kelvora {
 namespace {
-
-const std::vector<std::u16string> kTitles{u"受注入力 - 顧客", u"受注入力", u"Order Entry",
-                                          u"ＡＢＣ"};
-
-TEST(WindowTitles, ActivationPrefersTheExactTitleThenTheFirstThatBeginsWithIt) {
-    const struct {
-        std::u16string wanted;
-        std::optional<size_t> chosen;
-    } cases[] = {
-        {u"受注入力", 1},        {u"受注", 0}, {u"Order", 2}, {u"order entry", std::nullopt},
-        {u"顧客", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ChooseWindowToActivate(kTitles, c.wanted), c.chosen);
-    }
-}
-
-TEST(WindowTitles, FindingIgnoresLetterCaseButNeedsTheWholeTitle) {
-    const struct {
-        std::u16string wanted;
-        std::optional<size_t> found;
-    } cases[] = {
-        {u"ORDER ENTRY", 2}, {u"order entry", 2}, {u"Order", std::nullopt},
-        {u"ａｂｃ", 3},      {u"受注入力", 1},    {u"受注入", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FindTitleIgnoringCase(kTitles, c.wanted), c.found);
-    }
-}
-
-TEST(WindowTitles, FindingSendsTheTitleThroughTheSystemCodePage) {
-    // "é" has no form in the code page and goes as "?", as FindWindowA would see it.
-    const std::vector<std::u16string> titles{u"Caller é1", u"Caller ?1"};
-    EXPECT_EQ(FindTitleIgnoringCase(titles, u"caller é1"), 1u);
-}
 
 TEST(CopyDataMessage, TheFirstMessageCarriesTheHeaderAndTheSixPayloadBytes) {
     const auto messages = EncodeCopyData(0x04A00007, 0, std::string("120_1\0", 6));
