@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "AnsiCodec.h"
-#include "FakeDesktop.h"
-#include "MainForm.h"
+#include "app/MainForm.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/fake/FakeDesktop.h"
 
 namespace {
 
@@ -18,9 +18,11 @@ using Clock = std::chrono::steady_clock;
 // Records shaped like the prepared postal data: code, space, an address of 8 to 30 characters
 // mixing kanji and kana, and a seven-character tail.
 std::string GeneratedDataFile() {
-    const std::u16string prefectures[] = {u"東京都", u"神奈川県", u"北海道", u"大阪府", u"千葉県", u"鹿児島県"};
-    const std::u16string parts[] = {u"千代田", u"中央", u"港", u"ヶ丘", u"ニュータウン", u"本町", u"駅前",
-                                    u"丸の内", u"ＪＰタワー", u"西", u"東", u"南", u"北", u"第１地割"};
+    const std::u16string prefectures[] = {u"東京都", u"神奈川県", u"北海道",
+                                          u"大阪府", u"千葉県",   u"鹿児島県"};
+    const std::u16string parts[] = {u"千代田", u"中央", u"港",     u"ヶ丘",       u"ニュータウン",
+                                    u"本町",   u"駅前", u"丸の内", u"ＪＰタワー", u"西",
+                                    u"東",     u"南",   u"北",     u"第１地割"};
     std::u16string text;
     std::uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
@@ -58,7 +60,8 @@ int main(int argc, char** argv) {
     std::printf("load: %zu records, %.1f MB, %.1f ms\n", form.Records().Count(),
                 desktop.files[path].size() / 1e6, Milliseconds(start));
 
-    for (const char* keyword : {"千代田", "100-0001", "ちば　中央", "ﾆｭｰﾀｳﾝ", "---", "存在しない"}) {
+    for (const char* keyword :
+         {"千代田", "100-0001", "ちば　中央", "ﾆｭｰﾀｳﾝ", "---", "存在しない"}) {
         form.ChangeKeywordText(kelvora::FromUtf8(keyword));
         double best = 1e9;
         for (int run = 0; run < 5; ++run) {
@@ -66,7 +69,8 @@ int main(int argc, char** argv) {
             form.KeyPressInKeyword(kelvora::kEnterKey);
             best = std::min(best, Milliseconds(start));
         }
-        std::printf("search %-12s %7zu results, best of 5: %.1f ms\n", keyword, form.ResultCount(), best);
+        std::printf("search %-12s %7zu results, best of 5: %.1f ms\n", keyword, form.ResultCount(),
+                    best);
     }
     return 0;
 }

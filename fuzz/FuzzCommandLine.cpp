@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "FuzzInput.h"
-#include "LaunchRequest.h"
+#include "link/LaunchRequest.h"
 
 using namespace kelvora;
 

@@ -3,12 +3,12 @@
 // them unchanged.
 #include <string_view>
 
-#include "AnsiCodec.h"
-#include "DesktopServices.h"
 #include "FuzzInput.h"
-#include "NormalizeForMatch.h"
-#include "RecordStore.h"
-#include "Search.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/DesktopServices.h"
+#include "postal/NormalizeForMatch.h"
+#include "postal/RecordStore.h"
+#include "postal/Search.h"
 
 using namespace kelvora;
 

@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "AnsiCodec.h"
 #include "FuzzInput.h"
-#include "InputError.h"
-#include "InputText.h"
-#include "JigyosyoReader.h"
-#include "KenAllReader.h"
-#include "PreparedFile.h"
-#include "RecordStore.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/RecordStore.h"
+#include "prepare/InputError.h"
+#include "prepare/InputText.h"
+#include "prepare/JigyosyoReader.h"
+#include "prepare/KenAllReader.h"
+#include "prepare/PreparedFile.h"
 
 using namespace kelvora;
 

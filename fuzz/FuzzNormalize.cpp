@@ -1,7 +1,7 @@
 // NormalizeForMatch on any UTF-16 text: it never fails, a second pass changes nothing, and the
 // result is never more than twice as long as the input.
 #include "FuzzInput.h"
-#include "NormalizeForMatch.h"
+#include "postal/NormalizeForMatch.h"
 
 using namespace kelvora;
 

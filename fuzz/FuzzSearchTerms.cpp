@@ -1,8 +1,8 @@
 // The keyword-to-terms step on any keyword: the terms are normalized, hold no hyphen, the first
 // holds no space, and a record built from the terms matches them.
 #include "FuzzInput.h"
-#include "NormalizeForMatch.h"
-#include "Search.h"
+#include "postal/NormalizeForMatch.h"
+#include "postal/Search.h"
 
 using namespace kelvora;
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "AnsiCodec.h"
-#include "DesktopServices.h"
 #include "FuzzInput.h"
-#include "Settings.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/DesktopServices.h"
+#include "link/Settings.h"
 
 using namespace kelvora;
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "AnsiCodec.h"
-#include "FakeDesktop.h"
-#include "TextLines.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/TextLines.h"
+#include "desktop/fake/FakeDesktop.h"
 
 namespace kelvora::test {
 
@@ -49,7 +49,9 @@ struct FakeWindowsMachine {
         desktop.folders.insert(u"C:\\Tools\\Post");
         desktop.files[dataPath] = DataFile(SampleRecords());
     }
-    std::u16string FileText(const std::u16string& path) { return DecodeAnsi(desktop.files.at(path)); }
+    std::u16string FileText(const std::u16string& path) {
+        return DecodeAnsi(desktop.files.at(path));
+    }
 };
 
 }  // namespace kelvora::test

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver winepath Xvfb localedef zip; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: the Windows tests under Wine need $tool, which this machine lacks (see scripts/packages.txt)"
-    exit 0
+    exit 77  # skipped
   fi
 done
 

@@ -1,7 +1,7 @@
 // Caller mode: its set-up, the look-up of a code from the command line, and the close sequence
 // that hands the pick back to the calling program.
-#include "HandOff.h"
-#include "MainForm.h"
+#include "app/MainForm.h"
+#include "link/HandOff.h"
 
 namespace kelvora {
 namespace {
@@ -20,7 +20,8 @@ void SkipOnFailure(Step step) {
 void MainForm::SetUpCallerMode() {
     SetVisible(ControlId::Frame1, false);
     SetVisible(ControlId::Frame2, true);
-    SetCaption(ControlId::Form1, Control(ControlId::Form1).caption + u" -" + desktop_.CommandLine());
+    SetCaption(ControlId::Form1,
+               Control(ControlId::Form1).caption + u" -" + desktop_.CommandLine());
     desktop_.ClipboardClear();
 }
 

@@ -1,4 +1,4 @@
-#include "FormLayout.h"
+#include "app/FormLayout.h"
 
 namespace kelvora {
 namespace {
@@ -16,6 +16,7 @@ constexpr std::int32_t kBlue = 0x0000FF;
 constexpr std::int32_t kLightYellow = 0xFFFF80;
 constexpr auto kNone = kDefaultColour;
 
+// clang-format off
 constexpr std::array<ControlDesign, kControlCount> kLayout{{
     {C::CheckPref, "CheckPref", K::CheckBox, C::Form1, {272, 80, 280, 20},
      u"住所を貼り付ける際都道府県を省く", kLightGreen, kNone, F::Gothic11_25pt, true, 0},
@@ -62,6 +63,7 @@ constexpr std::array<ControlDesign, kControlCount> kLayout{{
     {C::Form1, "Form1", K::Window, C::Form1, {0, 0, kDesignClientWidth, kDesignClientHeight},
      kFormCaption, kPaleGreen, kNone, F::UiDefault, true, 0},
 }};
+// clang-format on
 
 constexpr bool TableFollowsIds() {
     for (int i = 0; i < kControlCount; ++i) {
@@ -71,9 +73,9 @@ constexpr bool TableFollowsIds() {
 }
 static_assert(TableFollowsIds(), "the layout table lists the controls in ControlId order");
 
-constexpr std::array<ControlId, 8> kTabOrder{C::Text1,         C::List1,     C::Check1_1,
-                                             C::Check1_0,      C::Check2,    C::CheckClickOff,
-                                             C::CheckPref,     C::PictureNBar0};
+constexpr std::array<ControlId, 8> kTabOrder{C::Text1,     C::List1,       C::Check1_1,
+                                             C::Check1_0,  C::Check2,      C::CheckClickOff,
+                                             C::CheckPref, C::PictureNBar0};
 
 }  // namespace
 

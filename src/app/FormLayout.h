@@ -35,7 +35,17 @@ enum class ControlId : int {
 };
 inline constexpr int kControlCount = static_cast<int>(ControlId::Form1) + 1;
 
-enum class ControlKind { Window, CheckBox, Frame, PictureBox, Shape, ListBox, TextBox, Image, Label };
+enum class ControlKind {
+    Window,
+    CheckBox,
+    Frame,
+    PictureBox,
+    Shape,
+    ListBox,
+    TextBox,
+    Image,
+    Label
+};
 enum class FontRole { UiDefault, Gothic11_25pt, Gothic12pt };
 enum class TextAlign { Left, Right };
 
@@ -60,7 +70,7 @@ struct ControlDesign {
     bool visible;
     int value;  // check boxes: 0 unchecked, 1 checked
     TextAlign align = TextAlign::Left;
-    bool border = false;  // labels: single line border; picture box: 3-D border
+    bool border = false;    // labels: single line border; picture box: 3-D border
     bool autoSize = false;  // labels that size themselves to their text
     std::u16string_view tooltip = u"";
     std::string_view artwork = "";  // pictures: the artwork's file stem

@@ -1,9 +1,9 @@
-#include "MainForm.h"
+#include "app/MainForm.h"
 
 #include <algorithm>
 
-#include "AnsiCodec.h"
-#include "Search.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/Search.h"
 
 namespace kelvora {
 namespace {
@@ -34,8 +34,8 @@ std::u16string CleanKeyword(std::u16string_view text) {
 
 MainForm::MainForm(DesktopServices& desktop) : desktop_(desktop) {
     for (const ControlDesign& design : FormLayout()) {
-        controls_[static_cast<int>(design.id)] = {std::u16string(design.caption), design.value, design.visible,
-                                                design.place};
+        controls_[static_cast<int>(design.id)] = {std::u16string(design.caption), design.value,
+                                                  design.visible, design.place};
     }
 }
 
@@ -159,7 +159,8 @@ void MainForm::MouseMoveOverBackground() {
     SetVisible(ControlId::ShapeCMask0, false);
 }
 
-void MainForm::Resize(int outerWidthTwips, int outerHeightTwips, int clientWidth, int clientHeight) {
+void MainForm::Resize(int outerWidthTwips, int outerHeightTwips, int clientWidth,
+                      int clientHeight) {
     if (ended_) return;
     clientWidth_ = clientWidth;
     if (outerWidthTwips < 2000 || outerHeightTwips < 3500) return;

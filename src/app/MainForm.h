@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "DesktopServices.h"
-#include "FormLayout.h"
-#include "LaunchRequest.h"
-#include "RecordStore.h"
+#include "app/FormLayout.h"
+#include "desktop/DesktopServices.h"
+#include "link/LaunchRequest.h"
+#include "postal/RecordStore.h"
 
 namespace kelvora {
 

@@ -1,6 +1,6 @@
 // Picking the selected result line: clipboard, beep, status, keyword box, close after a pick.
-#include "MainForm.h"
-#include "PickText.h"
+#include "app/MainForm.h"
+#include "pick/PickText.h"
 
 namespace kelvora {
 

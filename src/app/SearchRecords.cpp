@@ -1,7 +1,7 @@
 // The keyword search as the window runs it: messages, progress bar, result list and status.
-#include "AnsiCodec.h"
-#include "MainForm.h"
-#include "Search.h"
+#include "app/MainForm.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/Search.h"
 
 namespace kelvora {
 
@@ -30,10 +30,10 @@ void MainForm::SearchRecords() {
     Changed(ControlId::List1);
 
     SetVisible(ControlId::PictureNBar0, false);
-    SetCaption(ControlId::Label2,
-               results_.empty() ? std::u16string(u"見つかりませんでした")
-                                : u"検索終了  " + FromUtf8(std::to_string(results_.size())) +
-                                      u" 件 見つかりました");
+    SetCaption(ControlId::Label2, results_.empty()
+                                      ? std::u16string(u"見つかりませんでした")
+                                      : u"検索終了  " + FromUtf8(std::to_string(results_.size())) +
+                                            u" 件 見つかりました");
 }
 
 // The fill covers examined / RecordCount of the bar's inside; the front-end is told only when

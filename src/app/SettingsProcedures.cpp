@@ -1,7 +1,7 @@
 // The per-user settings folder and the four stored options.
-#include "AnsiCodec.h"
-#include "MainForm.h"
-#include "Settings.h"
+#include "app/MainForm.h"
+#include "desktop/AnsiCodec.h"
+#include "link/Settings.h"
 
 namespace kelvora {
 
@@ -21,8 +21,8 @@ void MainForm::LoadSettings() {
 }
 
 void MainForm::SaveSettings() {
-    const StoredOptions stored{Control(ControlId::Check1_0).value, Control(ControlId::Check1_1).value,
-                               Control(ControlId::Check2).value,
+    const StoredOptions stored{Control(ControlId::Check1_0).value,
+                               Control(ControlId::Check1_1).value, Control(ControlId::Check2).value,
                                Control(ControlId::CheckClickOff).value};
     desktop_.WriteTextFile(PathInSettingsDir(kSettingsFileName), FormatSettings(stored));
 }

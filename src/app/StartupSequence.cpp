@@ -1,7 +1,7 @@
 // The start-up sequence, run while the window is created and before it is shown.
-#include "AnsiCodec.h"
-#include "MainForm.h"
-#include "Settings.h"
+#include "app/MainForm.h"
+#include "desktop/AnsiCodec.h"
+#include "link/Settings.h"
 
 namespace kelvora {
 

@@ -19,6 +19,9 @@ std::string EncodeAnsi(std::u16string_view text);
 
 // UTF-8, for standard output and error of the command-line program and for toolkits.
 std::string ToUtf8(std::u16string_view text);
+// An ill-formed sequence decodes to U+FFFD, one for each byte that starts none.
 std::u16string FromUtf8(std::string_view text);
+// True when the bytes are well-formed UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace kelvora

@@ -1,8 +1,8 @@
-#include "WindowTitles.h"
+#include "desktop/WindowTitles.h"
 
 #include <algorithm>
 
-#include "AnsiCodec.h"
+#include "desktop/AnsiCodec.h"
 
 namespace kelvora {
 namespace {

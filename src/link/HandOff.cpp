@@ -1,7 +1,7 @@
-#include "HandOff.h"
+#include "link/HandOff.h"
 
-#include "AnsiCodec.h"
-#include "TextLines.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/TextLines.h"
 
 namespace kelvora {
 

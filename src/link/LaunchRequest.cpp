@@ -1,4 +1,4 @@
-#include "LaunchRequest.h"
+#include "link/LaunchRequest.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "Settings.h"
+#include "link/Settings.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "AnsiCodec.h"
-#include "DesktopServices.h"
-#include "TextLines.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/TextLines.h"
 
 namespace kelvora {
 namespace {
@@ -29,7 +29,8 @@ std::vector<std::u16string> ReadItems(std::u16string_view text) {
                 pos = line.find(u',', end);
             } else {
                 const size_t comma = line.find(u',', pos);
-                item = line.substr(pos, comma == std::u16string_view::npos ? line.npos : comma - pos);
+                item =
+                    line.substr(pos, comma == std::u16string_view::npos ? line.npos : comma - pos);
                 pos = comma;
             }
             items.push_back(std::move(item));
@@ -52,7 +53,8 @@ double LeadingNumber(std::u16string_view item) {
     }
     size_t pos = 0;
     std::string accepted;
-    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-')) accepted += number[pos++];
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-'))
+        accepted += number[pos++];
     const size_t digitsStart = accepted.size();
     bool point = false;
     while (pos < number.size() && (std::isdigit(static_cast<unsigned char>(number[pos])) ||
@@ -98,7 +100,8 @@ StoredOptions ParseSettings(std::u16string_view text, const std::string& fileNam
 std::u16string FormatSettings(const StoredOptions& options) {
     auto digit = [](int value) { return std::u16string(1, static_cast<char16_t>(u'0' + value)); };
     return JoinTextLines({u"", digit(options.postalMark), digit(options.withAddress),
-                          digit(options.fillAddress), digit(options.closeAfterPick), u"", u"", u""});
+                          digit(options.fillAddress), digit(options.closeAfterPick), u"", u"",
+                          u""});
 }
 
 std::u16string SettingsDirFor(std::u16string_view appDataFolder, std::u16string_view programFolder,

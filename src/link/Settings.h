@@ -8,10 +8,10 @@ namespace kelvora {
 inline constexpr std::u16string_view kSettingsFileName = u"rvt.ini";
 
 struct StoredOptions {
-    int postalMark = 0;     // Check1(0)
-    int withAddress = 0;    // Check1(1)
-    int fillAddress = 1;    // Check2
-    int closeAfterPick = 0; // CheckClickOff
+    int postalMark = 0;      // Check1(0)
+    int withAddress = 0;     // Check1(1)
+    int fillAddress = 1;     // Check2
+    int closeAfterPick = 0;  // CheckClickOff
 };
 
 // Reads the seven items of a settings file (items end at a comma or a line end; leading blanks

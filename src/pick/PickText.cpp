@@ -1,4 +1,4 @@
-#include "PickText.h"
+#include "pick/PickText.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@ std::u16string_view From(std::u16string_view text, size_t start) {
     return start - 1 < text.size() ? text.substr(start - 1) : std::u16string_view();
 }
 
-constexpr size_t kCodeLength = 8;        // 100-0001
-constexpr size_t kAddressStart = 10;     // after the code and the separator
+constexpr size_t kCodeLength = 8;          // 100-0001
+constexpr size_t kAddressStart = 10;       // after the code and the separator
 constexpr size_t kShortAddressStart = 13;  // past the first three characters of the prefecture
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "NormalizeForMatch.h"
+#include "postal/NormalizeForMatch.h"
 
 #include <array>
 
@@ -31,7 +31,8 @@ constexpr std::array<Narrow, 0x100> BuildNarrowTable() {
 
     // Plain katakana and their half-width forms, in code order.
     constexpr std::u16string_view kWide =
-        u"ァアィイゥウェエォオカキクケコサシスセソタチッツテトナニヌネノハヒフヘホマミムメモャヤュユョヨラリルレロワヲン";
+        u"ァアィイゥウェエォオカキクケコサシスセソタチッツテトナニヌネノハヒフヘホマミムメモャヤュ"
+        u"ユョヨラリルレロワヲン";
     constexpr std::u16string_view kNarrow =
         u"ｧｱｨｲｩｳｪｴｫｵｶｷｸｹｺｻｼｽｾｿﾀﾁｯﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜｦﾝ";
     for (size_t i = 0; i < kWide.size(); ++i) set(kWide[i], kNarrow[i]);

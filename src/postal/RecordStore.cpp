@@ -1,8 +1,8 @@
-#include "RecordStore.h"
+#include "postal/RecordStore.h"
 
-#include "DesktopServices.h"
-#include "NormalizeForMatch.h"
-#include "TextLines.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/TextLines.h"
+#include "postal/NormalizeForMatch.h"
 
 namespace kelvora {
 

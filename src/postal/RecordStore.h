@@ -21,11 +21,13 @@ public:
 
     size_t Count() const { return offsets_.size() - 1; }
     std::u16string_view Record(size_t index) const {
-        return std::u16string_view(raw_).substr(offsets_[index], offsets_[index + 1] - offsets_[index]);
+        return std::u16string_view(raw_).substr(offsets_[index],
+                                                offsets_[index + 1] - offsets_[index]);
     }
     std::u16string_view Normalized(size_t index) const {
-        return std::u16string_view(normalized_).substr(
-            normalizedOffsets_[index], normalizedOffsets_[index + 1] - normalizedOffsets_[index]);
+        return std::u16string_view(normalized_)
+            .substr(normalizedOffsets_[index],
+                    normalizedOffsets_[index + 1] - normalizedOffsets_[index]);
     }
 
 private:

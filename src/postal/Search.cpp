@@ -1,8 +1,8 @@
-#include "Search.h"
+#include "postal/Search.h"
 
 #include <algorithm>
 
-#include "NormalizeForMatch.h"
+#include "postal/NormalizeForMatch.h"
 
 namespace kelvora {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RecordStore.h"
+#include "postal/RecordStore.h"
 
 namespace kelvora {
 
@@ -30,7 +30,8 @@ std::vector<std::uint32_t> FindMatches(const RecordStore& store, const SearchTer
     std::vector<std::uint32_t> matches;
     const size_t count = store.Count();
     for (size_t i = 0; i < count; ++i) {
-        if (RecordMatches(store.Normalized(i), terms)) matches.push_back(static_cast<std::uint32_t>(i));
+        if (RecordMatches(store.Normalized(i), terms))
+            matches.push_back(static_cast<std::uint32_t>(i));
         onRecord(i);
     }
     return matches;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "MainForm.h"
 #include "TestSupport.h"
+#include "app/MainForm.h"
 
 namespace kelvora {
 namespace {
@@ -24,8 +24,8 @@ struct CallerRun {
     std::u16string HandOff() { return machine.FileText(machine.handOffPath); }
     bool SettingsWritten() { return machine.desktop.files.count(machine.settingsPath) != 0; }
     std::vector<std::string> Exchange() {
-        return machine.desktop.CallsNamed(
-            {"ActivateWindow", "WriteTextFile", "FindWindowByTitle", "SendCopyDataMessage", "EndProgram"});
+        return machine.desktop.CallsNamed({"ActivateWindow", "WriteTextFile", "FindWindowByTitle",
+                                           "SendCopyDataMessage", "EndProgram"});
     }
 };
 
@@ -45,24 +45,25 @@ TEST(CallerMode, ACodeWithOneResultHandsOffWithoutShowingTheWindow) {
     run.Start();
     EXPECT_TRUE(run.form.Ended()) << "the window is never shown";
     EXPECT_EQ(run.Exchange(),
-              (std::vector<std::string>{"ActivateWindow(受注入力)",
-                                        "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
-                                        "FindWindowByTitle(受注入力)", "SendCopyDataMessage(4660)",
-                                        "EndProgram()"}));
+              (std::vector<std::string>{
+                  "ActivateWindow(受注入力)",
+                  "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
+                  "FindWindowByTitle(受注入力)", "SendCopyDataMessage(4660)", "EndProgram()"}));
     EXPECT_EQ(run.HandOff(), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
     ASSERT_EQ(run.machine.desktop.sentMessages.size(), 1u);
     const auto& message = run.machine.desktop.sentMessages[0];
     EXPECT_EQ(message.window, kCaller);
     EXPECT_EQ(message.dwData, 0u);
     EXPECT_EQ(message.bytes, std::string("120_1\0", 6));
-    EXPECT_FALSE(run.SettingsWritten()) << "a code on the command line keeps the settings as they are";
+    EXPECT_FALSE(run.SettingsWritten())
+        << "a code on the command line keeps the settings as they are";
     EXPECT_TRUE(run.machine.desktop.CallsNamed({"ShowMessage"}).empty());
 }
 
 TEST(CallerMode, ACodeWithSeveralResultsOpensTheWindowAndKeepsTheStoredOptions) {
     CallerRun run(u"受注入力>>>1000001");
-    run.machine.desktop.files[run.machine.dataPath] =
-        test::DataFile({Record(u"1000001", u"東京都千代田区千代田"), Record(u"1000001", u"東京都千代田区別町")});
+    run.machine.desktop.files[run.machine.dataPath] = test::DataFile(
+        {Record(u"1000001", u"東京都千代田区千代田"), Record(u"1000001", u"東京都千代田区別町")});
     run.Start();
     ASSERT_FALSE(run.form.Ended());
     EXPECT_EQ(run.form.ResultCount(), 2u);
@@ -81,10 +82,10 @@ TEST(CallerMode, CodesThatDoNotLookUp) {
         bool settingsSaved;
         std::u16string status;
     } cases[] = {
-        {u"T>>>100-00011", true, u""},      // eight digits: no code at all
-        {u"T>>>100-001", true, u""},        // six digits
-        {u"T>>>abcdefg", false, u""},       // seven characters but not digits
-        {u"T>>>１０００００１", false, u""},  // full-width digits are not digits
+        {u"T>>>100-00011", true, u""},                     // eight digits: no code at all
+        {u"T>>>100-001", true, u""},                       // six digits
+        {u"T>>>abcdefg", false, u""},                      // seven characters but not digits
+        {u"T>>>１０００００１", false, u""},               // full-width digits are not digits
         {u"T>>>9999999", false, u"見つかりませんでした"},  // a code without a record
     };
     for (const auto& c : cases) {
@@ -103,8 +104,9 @@ TEST(CallerMode, AValidCodeWithAnEmptyStoreEndsAtStartUp) {
     run.Start();
     EXPECT_TRUE(run.form.Ended());
     EXPECT_EQ(run.machine.desktop.CallsNamed({"ShowMessage", "EndProgram", "WriteTextFile"}),
-              (std::vector<std::string>{"ShowMessage(データファイルがありません|48|Kelvora[Quillet♪アプリ] -T>>>1000001)",
-                                        "EndProgram()"}));
+              (std::vector<std::string>{
+                  "ShowMessage(データファイルがありません|48|Kelvora[Quillet♪アプリ] -T>>>1000001)",
+                  "EndProgram()"}));
 }
 
 TEST(CloseSequence, CallerModeAfterAPickHandsOffThenSaves) {
@@ -117,13 +119,14 @@ TEST(CloseSequence, CallerModeAfterAPickHandsOffThenSaves) {
     run.machine.desktop.calls.clear();
     run.form.Close();
     EXPECT_TRUE(run.form.Ended());
-    EXPECT_EQ(run.Exchange(),
-              (std::vector<std::string>{"ActivateWindow(受注入力)",
-                                        "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
-                                        "FindWindowByTitle(受注入力)", "SendCopyDataMessage(4660)",
-                                        "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvt.ini)"}));
+    EXPECT_EQ(run.Exchange(), (std::vector<std::string>{
+                                  "ActivateWindow(受注入力)",
+                                  "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
+                                  "FindWindowByTitle(受注入力)", "SendCopyDataMessage(4660)",
+                                  "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvt.ini)"}));
     EXPECT_EQ(run.HandOff(), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
-    EXPECT_EQ(run.machine.desktop.files.at(run.machine.settingsPath), "\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(run.machine.desktop.files.at(run.machine.settingsPath),
+              "\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n");
 }
 
 TEST(CloseSequence, CallerModeWithoutAPick) {
@@ -156,7 +159,8 @@ TEST(CloseSequence, ATitleThatOnlyBeginsTheCallersIsActivatedButGetsNoMessage) {
     CallerRun run(u"受注");
     run.Start();
     run.form.Close();
-    EXPECT_EQ(run.machine.desktop.CallsNamed({"ActivateWindow"}), (std::vector<std::string>{"ActivateWindow(受注)"}));
+    EXPECT_EQ(run.machine.desktop.CallsNamed({"ActivateWindow"}),
+              (std::vector<std::string>{"ActivateWindow(受注)"}));
     EXPECT_TRUE(run.machine.desktop.sentMessages.empty());
     EXPECT_EQ(run.HandOff(), u"\r\n\r\n\r\n");
 }
@@ -167,9 +171,11 @@ TEST(CloseSequence, NormalModeWritesOnlyTheSettings) {
     run.form.ChangeCheckValue(ControlId::Check1_0, 1);
     run.form.ChangeCheckValue(ControlId::CheckPref, 1);
     run.form.Close();
-    EXPECT_EQ(run.machine.desktop.CallsNamed({"WriteTextFile", "ActivateWindow", "FindWindowByTitle"}),
-              (std::vector<std::string>{"WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvt.ini)"}));
-    EXPECT_EQ(run.machine.desktop.files.at(run.machine.settingsPath), "\r\n1\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(
+        run.machine.desktop.CallsNamed({"WriteTextFile", "ActivateWindow", "FindWindowByTitle"}),
+        (std::vector<std::string>{"WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvt.ini)"}));
+    EXPECT_EQ(run.machine.desktop.files.at(run.machine.settingsPath),
+              "\r\n1\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n");
 }
 
 TEST(CloseSequence, NormalModeReportsAFailedSaveAndKeepsTheOldFile) {
@@ -183,7 +189,8 @@ TEST(CloseSequence, NormalModeReportsAFailedSaveAndKeepsTheOldFile) {
     const auto shown = run.machine.desktop.CallsNamed({"ShowMessage", "EndProgram"});
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].find("rvt.ini"), std::string::npos) << shown[0];
-    EXPECT_EQ(run.machine.desktop.files.at(run.machine.settingsPath), "\r\n1\r\n1\r\n1\r\n0\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(run.machine.desktop.files.at(run.machine.settingsPath),
+              "\r\n1\r\n1\r\n1\r\n0\r\n\r\n\r\n\r\n");
 }
 
 TEST(CloseSequence, ALockedClipboardIsAnUnexpectedErrorInBothModes) {
@@ -192,7 +199,8 @@ TEST(CloseSequence, ALockedClipboardIsAnUnexpectedErrorInBothModes) {
         run.Start();
         run.machine.desktop.clipboardLocked = true;
         run.form.Close();
-        EXPECT_EQ(run.machine.desktop.CallsNamed({"ShowMessage"}).size(), 1u) << ToUtf8(commandLine);
+        EXPECT_EQ(run.machine.desktop.CallsNamed({"ShowMessage"}).size(), 1u)
+            << ToUtf8(commandLine);
         EXPECT_TRUE(run.machine.desktop.CallsNamed({"WriteTextFile", "ActivateWindow"}).empty());
     }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "MainForm.h"
 #include "TestSupport.h"
+#include "app/MainForm.h"
 
 namespace kelvora {
 namespace {
@@ -78,7 +78,8 @@ TEST_F(FormEvents, ChangesAreAnnouncedOnce) {
     form_.onChanged = [&](ControlId id) { changed.push_back(id); };
     form_.ChangeKeywordText(u"x\r\n");
     form_.ChangeKeywordText(u"x");
-    EXPECT_EQ(changed, (std::vector<ControlId>{ControlId::Text1})) << "written back once, when cleaned";
+    EXPECT_EQ(changed, (std::vector<ControlId>{ControlId::Text1}))
+        << "written back once, when cleaned";
 }
 
 TEST_F(FormEvents, CloseRunsTheCloseSequenceOnceAndEnds) {

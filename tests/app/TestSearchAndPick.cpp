@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "MainForm.h"
 #include "TestSupport.h"
+#include "app/MainForm.h"
 
 namespace kelvora {
 namespace {
@@ -27,11 +27,13 @@ protected:
 };
 
 TEST_F(SearchAndPick, ListsMatchesInFileOrderWithTheirStatus) {
-    EXPECT_EQ(Search(u"千代田"), (std::vector<std::u16string>{
-                                     u"100-0001 東京都千代田区千代田", u"100-0002 東京都千代田区皇居外苑",
-                                     u"100-6890 東京都千代田区丸の内ＪＰタワー　チヨダ"}));
+    EXPECT_EQ(Search(u"千代田"),
+              (std::vector<std::u16string>{u"100-0001 東京都千代田区千代田",
+                                           u"100-0002 東京都千代田区皇居外苑",
+                                           u"100-6890 東京都千代田区丸の内ＪＰタワー　チヨダ"}));
     EXPECT_EQ(Status(), u"検索終了  3 件 見つかりました");
-    EXPECT_EQ(Search(u"１００－０００１"), (std::vector<std::u16string>{u"100-0001 東京都千代田区千代田"}));
+    EXPECT_EQ(Search(u"１００－０００１"),
+              (std::vector<std::u16string>{u"100-0001 東京都千代田区千代田"}));
     EXPECT_EQ(Status(), u"検索終了  1 件 見つかりました");
     EXPECT_EQ(Search(u"ちよだ").size(), 1u) << "kana match the normalized record";
     EXPECT_EQ(Search(u"駒ケ根").size(), 1u) << "ケ and ヶ match alike";
@@ -50,7 +52,8 @@ TEST_F(SearchAndPick, EmptyKeywordAsksForOneAndChangesNothing) {
     machine_.desktop.calls.clear();
     form_.KeyPressInKeyword(kEnterKey);
     EXPECT_EQ(machine_.desktop.calls,
-              (std::vector<std::string>{"ShowMessage(キーワードを入力して下さい|0|Kelvora[Quillet♪アプリ])"}));
+              (std::vector<std::string>{
+                  "ShowMessage(キーワードを入力して下さい|0|Kelvora[Quillet♪アプリ])"}));
     EXPECT_FALSE(form_.Ended());
     EXPECT_EQ(form_.ResultCount(), 3u);
     EXPECT_EQ(form_.SelectedIndex(), 1);
@@ -84,8 +87,9 @@ TEST_F(SearchAndPick, PickPutsTheCodeOnTheClipboardAndTheAddressInTheKeywordBox)
     Search(u"千代田");
     machine_.desktop.calls.clear();
     form_.ChangeSelection(0);
-    EXPECT_EQ(machine_.desktop.calls,
-              (std::vector<std::string>{"ClipboardClear()", "ClipboardSetText(100-0001)", "Beep()"}));
+    EXPECT_EQ(
+        machine_.desktop.calls,
+        (std::vector<std::string>{"ClipboardClear()", "ClipboardSetText(100-0001)", "Beep()"}));
     EXPECT_EQ(machine_.desktop.clipboard, u"100-0001");
     EXPECT_EQ(Status(), u"100-0001");
     EXPECT_EQ(form_.Control(ControlId::Text1).caption, u"東京都千代田区千代田");
@@ -124,13 +128,16 @@ TEST_F(SearchAndPick, CloseAfterPickRunsTheCloseSequenceThenEnds) {
     machine_.desktop.calls.clear();
     form_.ChangeSelection(0);
     EXPECT_TRUE(form_.Ended());
-    EXPECT_EQ(machine_.desktop.CallsNamed({"Beep", "ClipboardGetText", "WriteTextFile", "EndProgram"}),
-              (std::vector<std::string>{"Beep()", "ClipboardGetText()",
-                                        "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvt.ini)",
-                                        "EndProgram()"}));
-    EXPECT_EQ(machine_.desktop.files.at(machine_.settingsPath), "\r\n0\r\n0\r\n1\r\n1\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(
+        machine_.desktop.CallsNamed({"Beep", "ClipboardGetText", "WriteTextFile", "EndProgram"}),
+        (std::vector<std::string>{"Beep()", "ClipboardGetText()",
+                                  "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvt.ini)",
+                                  "EndProgram()"}));
+    EXPECT_EQ(machine_.desktop.files.at(machine_.settingsPath),
+              "\r\n0\r\n0\r\n1\r\n1\r\n\r\n\r\n\r\n");
     form_.Close();
-    EXPECT_EQ(machine_.desktop.CallsNamed({"WriteTextFile"}).size(), 1u) << "no second close sequence";
+    EXPECT_EQ(machine_.desktop.CallsNamed({"WriteTextFile"}).size(), 1u)
+        << "no second close sequence";
 }
 
 TEST_F(SearchAndPick, GreyCloseAfterPickDoesNotClose) {

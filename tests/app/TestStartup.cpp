@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "MainForm.h"
 #include "TestSupport.h"
+#include "app/MainForm.h"
 
 namespace kelvora {
 namespace {
@@ -14,9 +14,10 @@ TEST(Startup, WithoutDataFileShowsTheMessageAndEndsBeforeAnythingElse) {
     MainForm form(machine.desktop);
     form.Start();
     EXPECT_TRUE(form.Ended());
-    EXPECT_EQ(machine.desktop.calls,
-              (std::vector<std::string>{"ShowMessage(データファイルがありません|48|Kelvora[Quillet♪アプリ])",
-                                        "EndProgram()"}));
+    EXPECT_EQ(
+        machine.desktop.calls,
+        (std::vector<std::string>{
+            "ShowMessage(データファイルがありません|48|Kelvora[Quillet♪アプリ])", "EndProgram()"}));
     EXPECT_EQ(machine.desktop.folders.count(machine.settingsDir), 0u);
 }
 
@@ -108,9 +109,10 @@ TEST(Startup, EmptyDataFileStartsAndTheFirstSearchEndsTheProgram) {
     form.ChangeKeywordText(u"千代田");
     form.KeyPressInKeyword(kEnterKey);
     EXPECT_TRUE(form.Ended());
-    EXPECT_EQ(machine.desktop.CallsNamed({"ShowMessage", "EndProgram"}),
-              (std::vector<std::string>{"ShowMessage(データファイルがありません|48|Kelvora[Quillet♪アプリ])",
-                                        "EndProgram()"}));
+    EXPECT_EQ(
+        machine.desktop.CallsNamed({"ShowMessage", "EndProgram"}),
+        (std::vector<std::string>{
+            "ShowMessage(データファイルがありません|48|Kelvora[Quillet♪アプリ])", "EndProgram()"}));
 }
 
 TEST(Startup, ProgramInADriveRootUsesTheApplicationDataFolderItself) {

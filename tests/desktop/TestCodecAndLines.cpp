@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "TextLines.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/TextLines.h"
 
 namespace kelvora {
 namespace {
@@ -47,7 +47,9 @@ TEST(Utf8, RoundTripsBmpAndSupplementaryCharacters) {
     const std::u16string text = u"〒100-0001 東京都 \U0002000B";
     EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
     EXPECT_EQ(ToUtf8(u"〒"), "\xE3\x80\x92");
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
 }
 
 TEST(TextLines, FollowTheLineEndRules) {

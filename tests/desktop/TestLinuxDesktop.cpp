@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AnsiCodec.h"
-#include "LinuxDesktop.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/linux/LinuxDesktop.h"
 
 namespace kelvora {
 namespace {
@@ -42,7 +42,9 @@ protected:
         fs::permissions(folder_, fs::perms::owner_all);
         fs::remove_all(folder_);
     }
-    std::u16string Path(const std::string& name) const { return FromUtf8((folder_ / name).string()); }
+    std::u16string Path(const std::string& name) const {
+        return FromUtf8((folder_ / name).string());
+    }
     static std::string Bytes(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -58,7 +60,8 @@ TEST_F(ScratchFolder, CommandLineJoinsTheArgumentsWithSingleSpaces) {
 
 TEST_F(ScratchFolder, WritesCp932WithLineEndsAndReadsItBack) {
     desktop_.WriteTextFile(Path("rvtC.sys"), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
-    EXPECT_EQ(Bytes(folder_ / "rvtC.sys"), EncodeCp932(u"100-0001\r\n東京都千代田区千代田\r\n\r\n"));
+    EXPECT_EQ(Bytes(folder_ / "rvtC.sys"),
+              EncodeCp932(u"100-0001\r\n東京都千代田区千代田\r\n\r\n"));
     EXPECT_EQ(desktop_.ReadTextFile(Path("rvtC.sys")), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
         << "no temporary file is left behind";
@@ -80,10 +83,11 @@ TEST_F(ScratchFolder, AFailedReplaceLeavesTheOldFileIntact) {
 TEST_F(ScratchFolder, FailuresNameThePath) {
     const std::u16string missing = Path("missing/qlKEN_ALL.CSV");
     EXPECT_FALSE(desktop_.FileExists(missing));
-    for (auto operation : {+[](NonWindowDesktop& d, const std::u16string& p) { d.ReadTextFile(p); },
-                           +[](NonWindowDesktop& d, const std::u16string& p) { d.WriteTextFile(p, u"x"); },
-                           +[](NonWindowDesktop& d, const std::u16string& p) { d.CreateFolder(p); },
-                           +[](NonWindowDesktop& d, const std::u16string& p) { d.FileModifiedTime(p); }}) {
+    for (auto operation :
+         {+[](NonWindowDesktop&d, const std::u16string&p) { d.ReadTextFile(p); },
+          +[](NonWindowDesktop&d, const std::u16string&p) { d.WriteTextFile(p, u"x"); },
+          +[](NonWindowDesktop&d, const std::u16string&p) { d.CreateFolder(p); },
+          +[](NonWindowDesktop&d, const std::u16string&p) { d.FileModifiedTime(p); }}) {
         try {
             operation(desktop_, missing);
             ADD_FAILURE() << "expected a ServiceError";

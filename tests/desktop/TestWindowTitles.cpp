@@ -1,7 +1,7 @@
 // Choosing other programs' windows by title, as the caller link needs it.
 #include <gtest/gtest.h>
 
-#include "WindowTitles.h"
+#include "desktop/WindowTitles.h"
 
 namespace kelvora {
 namespace {

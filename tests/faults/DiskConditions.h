@@ -9,20 +9,20 @@ namespace kelvora::test {
 // While alive, the calling thread has no CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH or CAP_FOWNER
 // (when it is root), so permission bits and the sticky bit bind it as they bind a normal user.
 class PermissionsBind {
-  public:
+public:
     PermissionsBind();
     ~PermissionsBind();
     PermissionsBind(const PermissionsBind&) = delete;
     PermissionsBind& operator=(const PermissionsBind&) = delete;
 
-  private:
+private:
     bool dropped_ = false;
     unsigned savedEffective_ = 0;
 };
 
 // While alive (and a PermissionsBind is too), the folder cannot be written to.
 class ReadOnlyFolder {
-  public:
+public:
     explicit ReadOnlyFolder(std::filesystem::path folder);
     ~ReadOnlyFolder();
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
@@ -30,14 +30,14 @@ class ReadOnlyFolder {
     // False when a file can still be created in it (then the row cannot run here).
     bool Effective() const;
 
-  private:
+private:
     std::filesystem::path folder_;
 };
 
 // A tmpfs of a few pages mounted on an empty folder; Mounted() is false where mounting is not
 // allowed. Fill() takes every free byte.
 class SmallTmpfs {
-  public:
+public:
     explicit SmallTmpfs(std::filesystem::path folder);
     ~SmallTmpfs();
     SmallTmpfs(const SmallTmpfs&) = delete;
@@ -46,7 +46,7 @@ class SmallTmpfs {
     const std::string& Reason() const { return reason_; }
     void Fill();
 
-  private:
+private:
     std::filesystem::path folder_;
     bool mounted_ = false;
     std::string reason_;
@@ -55,13 +55,13 @@ class SmallTmpfs {
 // While alive, no file of this process can grow beyond `bytes`; SIGXFSZ is ignored, so a write
 // past the limit fails with EFBIG instead of ending the process.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(unsigned long bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-  private:
+private:
     unsigned long savedCurrent_ = 0;
     unsigned long savedMaximum_ = 0;
     void (*savedHandler_)(int) = nullptr;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "AnsiCodec.h"
-#include "LinuxDesktop.h"
-#include "MainForm.h"
-#include "TextLines.h"
+#include "app/MainForm.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/TextLines.h"
+#include "desktop/linux/LinuxDesktop.h"
 
 namespace kelvora::test {
 
@@ -34,7 +34,7 @@ inline std::string Bytes(const fs::path& path) {
 }
 
 class RecordingDesktop : public LinuxDesktop {
-  public:
+public:
     RecordingDesktop(std::vector<std::string> arguments, fs::path programFolder)
         : LinuxDesktop(std::move(arguments)), programFolder_(std::move(programFolder)) {}
 
@@ -68,7 +68,7 @@ class RecordingDesktop : public LinuxDesktop {
         sentPayloads.push_back(bytes);
     }
 
-  private:
+private:
     std::u16string& Clipboard() {
         if (clipboardHeld)
             throw ServiceError("cannot open the clipboard: another program holds it");
@@ -80,7 +80,7 @@ class RecordingDesktop : public LinuxDesktop {
 // The scratch tree: <root>/programs/Post/qlKEN_ALL.CSV and the application-data folder
 // <root>/config (XDG_CONFIG_HOME), whose settings folder is <root>/config/Post.
 class FaultMachine : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(test.begin(), test.end(), '/', '-');  // parameterized tests: Name/Row
@@ -144,7 +144,7 @@ class FaultMachine : public ::testing::Test {
 
     fs::path root_, programFolder_, appData_, settingsDir_, dataFile_;
 
-  private:
+private:
     std::string savedXdg_;
     std::unique_ptr<RecordingDesktop> desktop_;
     std::unique_ptr<MainForm> form_;

@@ -11,7 +11,7 @@ namespace {
 const std::string kOldSettings = "\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n";
 
 class CloseFault : public FaultMachine {
-  protected:
+protected:
     fs::path SettingsFile() const { return settingsDir_ / "rvt.ini"; }
     fs::path HandOffFile() const { return settingsDir_ / "rvtC.sys"; }
 

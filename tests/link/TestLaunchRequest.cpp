@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "HandOff.h"
-#include "LaunchRequest.h"
+#include "desktop/AnsiCodec.h"
+#include "link/HandOff.h"
+#include "link/LaunchRequest.h"
 
 namespace kelvora {
 namespace {
@@ -39,7 +39,8 @@ TEST(ParseCommandLine, RecognisesTheThreeForms) {
 }
 
 TEST(HandOff, FileTextAndCopyDataPayload) {
-    EXPECT_EQ(HandOffText(u"100-0001", u"東京都千代田区千代田"), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
+    EXPECT_EQ(HandOffText(u"100-0001", u"東京都千代田区千代田"),
+              u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
     EXPECT_EQ(HandOffText(u"", u""), u"\r\n\r\n\r\n");
     EXPECT_EQ(CopyDataBytes(kCopyDataPayload), std::string("120_1\0", 6));
 }

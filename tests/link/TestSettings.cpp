@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "DesktopServices.h"
-#include "Settings.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/DesktopServices.h"
+#include "link/Settings.h"
 
 namespace kelvora {
 namespace {
 
 std::u16string File(std::u16string_view v2, std::u16string_view v3 = u"0",
                     std::u16string_view v4 = u"1", std::u16string_view v5 = u"0") {
-    return u"\r\n" + std::u16string(v2) + u"\r\n" + std::u16string(v3) + u"\r\n" + std::u16string(v4) +
-           u"\r\n" + std::u16string(v5) + u"\r\n\r\n\r\n\r\n";
+    return u"\r\n" + std::u16string(v2) + u"\r\n" + std::u16string(v3) + u"\r\n" +
+           std::u16string(v4) + u"\r\n" + std::u16string(v5) + u"\r\n\r\n\r\n\r\n";
 }
 
 TEST(ParseSettings, ReadsTheFourOptions) {
@@ -63,7 +63,8 @@ TEST(ParseSettings, RejectsWhatACheckBoxDoesNotTakeNamingTheFile) {
             ADD_FAILURE() << c.name << ": expected a ServiceError";
         } catch (const ServiceError& error) {
             const std::string message = error.what();
-            EXPECT_NE(message.find("/home/u/.config/kelvora/rvt.ini"), std::string::npos) << message;
+            EXPECT_NE(message.find("/home/u/.config/kelvora/rvt.ini"), std::string::npos)
+                << message;
             EXPECT_NE(message.find(c.mentions), std::string::npos) << c.name << ": " << message;
         }
     }
@@ -80,7 +81,8 @@ TEST(FormatSettings, WritesEightLinesAndRoundTrips) {
 TEST(SettingsDirFor, TakesTheLastComponentOfTheProgramFolder) {
     EXPECT_EQ(SettingsDirFor(u"C:\\AppData", u"C:\\Tools\\Post", u'\\'), u"C:\\AppData\\Post");
     EXPECT_EQ(SettingsDirFor(u"C:\\AppData", u"C:\\", u'\\'), u"C:\\AppData\\");
-    EXPECT_EQ(SettingsDirFor(u"/home/u/.config", u"/opt/kelvora", u'/'), u"/home/u/.config/kelvora");
+    EXPECT_EQ(SettingsDirFor(u"/home/u/.config", u"/opt/kelvora", u'/'),
+              u"/home/u/.config/kelvora");
     EXPECT_EQ(SettingsDirFor(u"/home/u/.config", u"/", u'/'), u"/home/u/.config/");
 }
 

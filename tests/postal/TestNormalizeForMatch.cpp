@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "NormalizeForMatch.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/NormalizeForMatch.h"
 
 namespace kelvora {
 namespace {
@@ -44,10 +44,13 @@ TEST(NormalizeForMatch, IsIdempotentBoundedAndLeavesNoWideKana) {
         ASSERT_LE(once.size(), 2u) << std::hex << static_cast<unsigned>(unit);
         ASSERT_EQ(NormalizeForMatch(once), once) << std::hex << static_cast<unsigned>(unit);
         // Kana with a half-width form; ゐ, ゑ, ヰ and ヱ have none.
-        const bool wideKana = ((unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA)) &&
-                              unit != 0x3090 && unit != 0x3091 && unit != 0x30F0 && unit != 0x30F1;
+        const bool wideKana =
+            ((unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA)) &&
+            unit != 0x3090 && unit != 0x3091 && unit != 0x30F0 && unit != 0x30F1;
         if (wideKana) {
-            for (char16_t out : once) ASSERT_TRUE(out < 0x3000 || out > 0x30FF) << std::hex << static_cast<unsigned>(unit);
+            for (char16_t out : once)
+                ASSERT_TRUE(out < 0x3000 || out > 0x30FF)
+                    << std::hex << static_cast<unsigned>(unit);
         }
     }
 }

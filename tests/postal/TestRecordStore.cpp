@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DesktopServices.h"
-#include "NormalizeForMatch.h"
-#include "RecordStore.h"
+#include "desktop/DesktopServices.h"
+#include "postal/NormalizeForMatch.h"
+#include "postal/RecordStore.h"
 
 namespace kelvora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "Search.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/Search.h"
 
 namespace kelvora {
 namespace {
@@ -56,10 +56,11 @@ TEST(ResultLine, ShowsCodeWithHyphenSeparatorAndAddressWithoutTheTail) {
 
 TEST(FindMatches, ListsMatchesInFileOrderAndReportsEveryRecord) {
     RecordStore store;
-    store.Load(u"2600001 千葉県千葉市中央区\r\n\r\n1000001 東京都中央区\r\n2600013 千葉県中央\r\n", "x");
+    store.Load(u"2600001 千葉県千葉市中央区\r\n\r\n1000001 東京都中央区\r\n2600013 千葉県中央\r\n",
+               "x");
     std::vector<size_t> examined;
-    const auto matches =
-        FindMatches(store, BuildSearchTerms(u"千葉　中央"), [&](size_t i) { examined.push_back(i); });
+    const auto matches = FindMatches(store, BuildSearchTerms(u"千葉　中央"),
+                                     [&](size_t i) { examined.push_back(i); });
     EXPECT_EQ(matches, (std::vector<std::uint32_t>{0, 3}));
     EXPECT_EQ(examined, (std::vector<size_t>{0, 1, 2, 3}));
     EXPECT_EQ(FindMatches(store, BuildSearchTerms(u"-"), [](size_t) {}).size(), 3u)

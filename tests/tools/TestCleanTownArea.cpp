@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "CleanTownArea.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/CleanTownArea.h"
 
 namespace kelvora {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "CsvFields.h"
-#include "InputError.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/CsvFields.h"
+#include "prepare/InputError.h"
 
 namespace kelvora {
 namespace {

@@ -3,18 +3,18 @@
 
 #include <set>
 
-#include "AnsiCodec.h"
-#include "PreparedFile.h"
-#include "RecordStore.h"
-#include "Search.h"
-#include "TextLines.h"
 #include "ToolsTestSupport.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/TextLines.h"
+#include "postal/RecordStore.h"
+#include "postal/Search.h"
+#include "prepare/PreparedFile.h"
 
 namespace kelvora {
 namespace {
 
 class DefaultDataTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const std::filesystem::path path(KELVORA_DEFAULT_DATA);
         if (!std::filesystem::exists(path)) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "InputError.h"
-#include "InputText.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/InputError.h"
+#include "prepare/InputText.h"
 
 namespace kelvora {
 namespace {

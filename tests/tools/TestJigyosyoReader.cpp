@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "AnsiCodec.h"
-#include "InputError.h"
-#include "JigyosyoReader.h"
-#include "PreparedFile.h"
 #include "ToolsTestSupport.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/InputError.h"
+#include "prepare/JigyosyoReader.h"
+#include "prepare/PreparedFile.h"
 
 namespace kelvora {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "InputError.h"
-#include "JpostalJsonReader.h"
-#include "JsonpRows.h"
-#include "PreparedFile.h"
 #include "ToolsTestSupport.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/InputError.h"
+#include "prepare/JpostalJsonReader.h"
+#include "prepare/JsonpRows.h"
+#include "prepare/PreparedFile.h"
 
 namespace kelvora {
 namespace {

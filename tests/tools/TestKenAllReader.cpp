@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "InputError.h"
-#include "KenAllReader.h"
-#include "PreparedFile.h"
 #include "ToolsTestSupport.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/InputError.h"
+#include "prepare/KenAllReader.h"
+#include "prepare/PreparedFile.h"
 
 namespace kelvora {
 namespace {

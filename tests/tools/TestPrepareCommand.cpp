@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "PrepareCommand.h"
-#include "RecordStore.h"
 #include "ToolsTestSupport.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/RecordStore.h"
+#include "prepare/PrepareCommand.h"
 
 namespace kelvora {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AnsiCodec.h"
-#include "InputError.h"
-#include "PreparedFile.h"
-#include "RecordStore.h"
 #include "ToolsTestSupport.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/RecordStore.h"
+#include "prepare/InputError.h"
+#include "prepare/PreparedFile.h"
 
 namespace kelvora {
 namespace {
@@ -78,29 +78,6 @@ TEST(PreparedFileTest, RefusesLinesThatWouldNotReadBackAsWritten) {
         } catch (const InputError& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
-    }
-}
-
-TEST(PreparedFileTest, ReplacesTheWholeFile) {
-    test::TemporaryFolder folder;
-    const auto path = folder / "qlKEN_ALL.CSV";
-    test::WriteBytes(path, "an older and longer file");
-    ReplaceFileContents(path, "new");
-    EXPECT_EQ(test::ReadBytes(path), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
-}
-
-TEST(PreparedFileTest, UnwritableTargetIsNamed) {
-    test::TemporaryFolder folder;
-    const auto path = folder / "missing" / "qlKEN_ALL.CSV";
-    try {
-        ReplaceFileContents(path, "new");
-        FAIL() << "no error";
-    } catch (const InputError& error) {
-        EXPECT_NE(std::string(error.what()).find(path.string() + ".tmp"), std::string::npos)
-            << error.what();
     }
 }
 

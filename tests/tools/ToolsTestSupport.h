@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "AnsiCodec.h"
-#include "PostalRecord.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/PostalRecord.h"
 
 namespace kelvora::test {
 
@@ -40,7 +40,7 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
 }
 
 class TemporaryFolder {
-  public:
+public:
     TemporaryFolder() {
         const auto base = std::filesystem::temp_directory_path();
         for (int attempt = 0;; ++attempt) {
@@ -59,7 +59,7 @@ class TemporaryFolder {
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
     const std::filesystem::path& Path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -1,4 +1,4 @@
-#include "CleanTownArea.h"
+#include "prepare/CleanTownArea.h"
 
 namespace kelvora {
 namespace {

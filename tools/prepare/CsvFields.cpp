@@ -1,7 +1,7 @@
-#include "CsvFields.h"
+#include "prepare/CsvFields.h"
 
-#include "AnsiCodec.h"
-#include "InputError.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/InputError.h"
 
 namespace kelvora {
 

@@ -1,9 +1,9 @@
-#include "JigyosyoReader.h"
+#include "prepare/JigyosyoReader.h"
 
-#include "AnsiCodec.h"
-#include "CsvFields.h"
-#include "InputError.h"
-#include "InputText.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/CsvFields.h"
+#include "prepare/InputError.h"
+#include "prepare/InputText.h"
 
 namespace kelvora {
 namespace {

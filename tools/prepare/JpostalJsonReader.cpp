@@ -1,14 +1,14 @@
-#include "JpostalJsonReader.h"
+#include "prepare/JpostalJsonReader.h"
 
 #include <algorithm>
 
-#include "AnsiCodec.h"
-#include "CleanTownArea.h"
-#include "CsvFields.h"
-#include "InputError.h"
-#include "InputText.h"
-#include "JigyosyoReader.h"
-#include "JsonpRows.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/CleanTownArea.h"
+#include "prepare/CsvFields.h"
+#include "prepare/InputError.h"
+#include "prepare/InputText.h"
+#include "prepare/JigyosyoReader.h"
+#include "prepare/JsonpRows.h"
 
 namespace kelvora {
 namespace {

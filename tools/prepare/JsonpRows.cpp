@@ -1,16 +1,16 @@
-#include "JsonpRows.h"
+#include "prepare/JsonpRows.h"
 
 #include <algorithm>
 
-#include "AnsiCodec.h"
-#include "InputError.h"
+#include "desktop/AnsiCodec.h"
+#include "prepare/InputError.h"
 
 namespace kelvora {
 namespace {
 
 // A reader for the one shape these files have: an array of arrays of strings.
 class RowsParser {
-  public:
+public:
     RowsParser(std::string_view text, size_t start, const std::string& sourceName)
         : text_(text), at_(start), sourceName_(sourceName) {}
 
@@ -40,7 +40,7 @@ class RowsParser {
         ++at_;
     }
 
-  private:
+private:
     // Reads "[" item ("," item)* "]" or "[]".
     template <typename ReadItem>
     void ReadArray(ReadItem readItem) {

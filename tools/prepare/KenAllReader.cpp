@@ -1,12 +1,12 @@
-#include "KenAllReader.h"
+#include "prepare/KenAllReader.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "CleanTownArea.h"
-#include "CsvFields.h"
-#include "InputError.h"
-#include "InputText.h"
+#include "prepare/CleanTownArea.h"
+#include "prepare/CsvFields.h"
+#include "prepare/InputError.h"
+#include "prepare/InputText.h"
 
 namespace kelvora {
 namespace {

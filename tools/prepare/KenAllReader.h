@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PostalRecord.h"
+#include "prepare/PostalRecord.h"
 
 namespace kelvora {
 

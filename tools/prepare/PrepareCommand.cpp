@@ -1,15 +1,17 @@
-#include "PrepareCommand.h"
+#include "prepare/PrepareCommand.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
-#include "InputError.h"
-#include "InputText.h"
-#include "JigyosyoReader.h"
-#include "JpostalJsonReader.h"
-#include "KenAllReader.h"
-#include "PreparedFile.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/FileBytes.h"
+#include "prepare/InputError.h"
+#include "prepare/InputText.h"
+#include "prepare/JigyosyoReader.h"
+#include "prepare/JpostalJsonReader.h"
+#include "prepare/KenAllReader.h"
+#include "prepare/PreparedFile.h"
 
 namespace kelvora {
 namespace {
@@ -72,12 +74,15 @@ int RunPrepareCommand(const std::vector<std::string>& arguments) {
         const size_t read = records.size();
         const std::vector<std::u16string> lines = PreparedLines(std::move(records));
         CreateParentFolders(*options.output);
-        ReplaceFileContents(*options.output, EncodePreparedFile(lines));
+        ReplaceFileBytes(options.output->u16string(), EncodePreparedFile(lines));
         std::fprintf(stderr,
                      "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped)\n",
                      lines.size(), DisplayName(*options.output).c_str(), read - lines.size());
         return 0;
     } catch (const InputError& error) {
+        std::fprintf(stderr, "kelvora-cli prepare: %s\n", error.what());
+        return 2;
+    } catch (const ServiceError& error) {
         std::fprintf(stderr, "kelvora-cli prepare: %s\n", error.what());
         return 2;
     }

@@ -1,4 +1,4 @@
-#include "PreparedFile.h"
+#include "prepare/PreparedFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,10 +6,10 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "AnsiCodec.h"
-#include "InputError.h"
-#include "InputText.h"
-#include "RecordStore.h"
+#include "desktop/AnsiCodec.h"
+#include "postal/RecordStore.h"
+#include "prepare/InputError.h"
+#include "prepare/InputText.h"
 
 namespace kelvora {
 
@@ -74,32 +74,6 @@ std::string EncodePreparedFile(const std::vector<std::u16string>& lines) {
         }
     }
     return bytes;
-}
-
-void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            // The streams do not report why; errno holds the C library's reason where it has one.
-            const std::string reason =
-                errno != 0 ? ": " + std::generic_category().message(errno) : "";
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw InputError("cannot write " + DisplayName(temporary) + reason);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw InputError("cannot replace " + DisplayName(path) + ": " + error.message());
-    }
 }
 
 }  // namespace kelvora

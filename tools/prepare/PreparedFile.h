@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PostalRecord.h"
+#include "prepare/PostalRecord.h"
 
 namespace kelvora {
 
@@ -22,9 +22,5 @@ std::vector<std::u16string> PreparedLines(std::vector<PostalRecord> records);
 // InputError when there are more lines than the tool can load (RecordStore::kCapacity) or a line
 // cannot be stored as it is (a character without a CP932 form, a line break, the end marker).
 std::string EncodePreparedFile(const std::vector<std::u16string>& lines);
-
-// Writes bytes to a temporary file beside path, then renames it over path: a failed run leaves
-// the old file in place. Throws InputError naming the file.
-void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kelvora

@@ -1,9 +1,9 @@
-#include "FakeDesktop.h"
+#include "desktop/fake/FakeDesktop.h"
 
 #include <iterator>
 
-#include "AnsiCodec.h"
-#include "WindowTitles.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/WindowTitles.h"
 
 namespace kelvora {
 namespace {

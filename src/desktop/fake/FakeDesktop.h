@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DesktopServices.h"
+#include "desktop/DesktopServices.h"
 
 namespace kelvora {
 
@@ -28,7 +28,7 @@ public:
     std::set<std::u16string> folders{u"C:\\Users\\u\\AppData\\Roaming"};
     std::map<WindowId, std::u16string> windows;  // other programs' top-level windows
     std::u16string clipboard;
-    bool clipboardLocked = false;       // another program holds the clipboard
+    bool clipboardLocked = false;              // another program holds the clipboard
     std::set<std::u16string> readOnlyFolders;  // writes and creations below them fail
 
     // What happened.

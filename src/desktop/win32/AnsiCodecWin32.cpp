@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "AnsiCodec.h"
+#include "desktop/AnsiCodec.h"
 
 namespace kelvora {
 namespace {
@@ -25,8 +25,8 @@ std::u16string Decode(UINT codePage, std::string_view bytes) {
         const bool lead = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[at])) != 0;
         const int length = lead && at + 1 < bytes.size() ? 2 : 1;
         wchar_t unit[2];
-        const int got = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data() + at,
-                                            length, unit, 2);
+        const int got =
+            MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data() + at, length, unit, 2);
         if (got > 0) {
             text.append(reinterpret_cast<const char16_t*>(unit), got);
             at += length;
@@ -43,10 +43,11 @@ std::string Encode(UINT codePage, std::u16string_view text) {
     if (text.empty()) return {};
     const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
     const int length = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0,
-                                         "?", nullptr);
-    if (size <= 0) throw std::runtime_error("WideCharToMultiByte failed for code page " +
-                                            std::to_string(codePage));
+    const int size =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, "?", nullptr);
+    if (size <= 0)
+        throw std::runtime_error("WideCharToMultiByte failed for code page " +
+                                 std::to_string(codePage));
     std::string bytes(size, '\0');
     WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, bytes.data(), size, "?",
                         nullptr);

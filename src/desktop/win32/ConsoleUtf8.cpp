@@ -1,10 +1,10 @@
-#include "ConsoleUtf8.h"
+#include "desktop/win32/ConsoleUtf8.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
-#include "AnsiCodec.h"
-#include "WideText.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/win32/WideText.h"
 
 namespace kelvora {
 

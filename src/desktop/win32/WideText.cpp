@@ -1,6 +1,6 @@
-#include "WideText.h"
+#include "desktop/win32/WideText.h"
 
-#include "AnsiCodec.h"
+#include "desktop/AnsiCodec.h"
 
 namespace kelvora {
 
@@ -11,7 +11,8 @@ std::string ErrorReport(const std::string& what, DWORD code) {
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring reason = length > 0 ? std::wstring(text, length) : L"";
     if (text != nullptr) LocalFree(text);
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) {
+    while (!reason.empty() &&
+           (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) {
         reason.pop_back();
     }
     return what + ": " + ToUtf8(FromWide(reason)) + " (" + std::to_string(code) + ")";

@@ -1,9 +1,9 @@
 // The clipboard as CF_TEXT in the system code page.
 #include <cstring>
 
-#include "AnsiCodec.h"
-#include "Win32Desktop.h"
-#include "WideText.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/win32/WideText.h"
+#include "desktop/win32/Win32Desktop.h"
 
 namespace kelvora {
 namespace {
@@ -19,7 +19,8 @@ public:
     explicit OpenedClipboard(HWND owner) {
         for (int attempt = 1; !OpenClipboard(owner); ++attempt) {
             if (attempt == kOpenAttempts) {
-                throw ServiceError(LastErrorReport("cannot open the clipboard (held by another program)"));
+                throw ServiceError(
+                    LastErrorReport("cannot open the clipboard (held by another program)"));
             }
             Sleep(kOpenRetryMilliseconds);
         }

@@ -1,7 +1,7 @@
-#include "Win32Desktop.h"
+#include "desktop/win32/Win32Desktop.h"
 
-#include "AnsiCodec.h"
-#include "WideText.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/win32/WideText.h"
 
 namespace kelvora {
 
@@ -30,7 +30,8 @@ std::u16string Win32Desktop::CommandLine() {
 std::u16string Win32Desktop::ProgramFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) throw ServiceError(LastErrorReport("GetModuleFileNameW"));
         if (length < path.size()) {
             path.resize(length);

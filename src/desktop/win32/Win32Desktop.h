@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DesktopServices.h"
+#include "desktop/DesktopServices.h"
 
 namespace kelvora {
 

@@ -1,8 +1,9 @@
 // Files and folders: attribute tests, folder creation, dates, the application-data folder and
-// whole-file reading and replacing.
-#include "AnsiCodec.h"
-#include "Win32Desktop.h"
-#include "WideText.h"
+// whole text files.
+#include "desktop/AnsiCodec.h"
+#include "desktop/FileBytes.h"
+#include "desktop/win32/WideText.h"
+#include "desktop/win32/Win32Desktop.h"
 
 namespace kelvora {
 namespace {
@@ -21,27 +22,6 @@ DWORD VisibleAttributes(const std::u16string& path) {
     }
     return attributes;
 }
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // Closes now, so that the file can be renamed; false when closing failed.
-    bool Close() {
-        const bool closed = CloseHandle(handle_) != 0;
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 }  // namespace
 
@@ -91,44 +71,11 @@ std::u16string Win32Desktop::AppDataFolder() {
 }
 
 std::u16string Win32Desktop::ReadTextFile(const std::u16string& path) {
-    FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) throw ServiceError(LastErrorReport("cannot open " + Utf8(path)));
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) {
-            throw ServiceError(LastErrorReport("cannot read " + Utf8(path)));
-        }
-        if (got == 0) break;
-        bytes.append(chunk, got);
-    }
-    return DecodeAnsi(bytes);
+    return DecodeAnsi(ReadFileBytes(path));
 }
 
 void Win32Desktop::WriteTextFile(const std::u16string& path, const std::u16string& text) {
-    const std::string bytes = EncodeAnsi(text);
-    const std::u16string temporary =
-        path + u".tmp" + FromUtf8(std::to_string(GetCurrentProcessId()));
-    FileHandle file(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) throw ServiceError(LastErrorReport("cannot create " + Utf8(temporary)));
-    DWORD written = 0;
-    const bool complete =
-        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size() && FlushFileBuffers(file.Get());
-    const DWORD writeError = GetLastError();
-    if (!file.Close() || !complete) {
-        DeleteFileW(Wide(temporary).c_str());
-        throw ServiceError(ErrorReport("cannot write " + Utf8(temporary), writeError));
-    }
-    if (!MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const std::string report = LastErrorReport("cannot replace " + Utf8(path));
-        DeleteFileW(Wide(temporary).c_str());
-        throw ServiceError(report);
-    }
+    ReplaceFileBytes(path, EncodeAnsi(text));
 }
 
 }  // namespace kelvora

@@ -1,7 +1,7 @@
 // Other programs' windows: activation by title, the lookup by title and the copy-data message.
-#include "AnsiCodec.h"
-#include "Win32Desktop.h"
-#include "WideText.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/win32/WideText.h"
+#include "desktop/win32/Win32Desktop.h"
 
 namespace kelvora {
 namespace {
@@ -62,8 +62,8 @@ void Win32Desktop::SendCopyDataMessage(WindowId window, std::uint32_t dwData,
     data.dwData = dwData;
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
-    SendMessageA(reinterpret_cast<HWND>(window), WM_COPYDATA,
-                 reinterpret_cast<WPARAM>(mainWindow_), reinterpret_cast<LPARAM>(&data));
+    SendMessageA(reinterpret_cast<HWND>(window), WM_COPYDATA, reinterpret_cast<WPARAM>(mainWindow_),
+                 reinterpret_cast<LPARAM>(&data));
 }
 
 }  // namespace kelvora

@@ -1,8 +1,8 @@
-#include "CliDesktop.h"
+#include "ui/cli/CliDesktop.h"
 
 #include <cstdio>
 
-#include "AnsiCodec.h"
+#include "desktop/AnsiCodec.h"
 
 namespace kelvora {
 

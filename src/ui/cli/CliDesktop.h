@@ -4,9 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "PlatformDesktop.h"
+#ifdef _WIN32
+#include "desktop/win32/Win32Desktop.h"
+#else
+#include "desktop/linux/LinuxDesktop.h"
+#endif
 
 namespace kelvora {
+
+#ifdef _WIN32
+using PlatformDesktop = Win32Desktop;
+#else
+using PlatformDesktop = LinuxDesktop;
+#endif
 
 class CliDesktop : public PlatformDesktop {
 public:

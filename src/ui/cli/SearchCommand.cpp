@@ -1,11 +1,11 @@
-#include "SearchCommand.h"
+#include "ui/cli/SearchCommand.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "AnsiCodec.h"
-#include "CliDesktop.h"
-#include "MainForm.h"
+#include "app/MainForm.h"
+#include "desktop/AnsiCodec.h"
+#include "ui/cli/CliDesktop.h"
 
 namespace kelvora {
 namespace {
@@ -34,7 +34,8 @@ std::string ParseSearchOptions(const std::vector<std::string>& arguments, Search
             } else {
                 char* end = nullptr;
                 const long line = std::strtol(value.c_str(), &end, 10);
-                if (value.empty() || *end != '\0' || line < 0) return "--pick needs a line number from 0";
+                if (value.empty() || *end != '\0' || line < 0)
+                    return "--pick needs a line number from 0";
                 options.pick = line;
             }
         } else if (argument == "--drop-pref") {
@@ -46,7 +47,8 @@ std::string ParseSearchOptions(const std::vector<std::string>& arguments, Search
         } else if (argument == "--caller") {
             options.caller = true;
         } else {
-            return "unknown option " + argument + " (a keyword that begins with \"-\" follows \"--\")";
+            return "unknown option " + argument +
+                   " (a keyword that begins with \"-\" follows \"--\")";
         }
     }
     return "";
@@ -66,7 +68,8 @@ int RunSearchCommand(const std::vector<std::string>& arguments) {
     }
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
-    const std::u16string dataFile = options.dataFile ? FromUtf8(*options.dataFile) : form.DataFilePath();
+    const std::u16string dataFile =
+        options.dataFile ? FromUtf8(*options.dataFile) : form.DataFilePath();
     if (!desktop.FileExists(dataFile)) {
         std::fprintf(stderr, "データファイルがありません: %s\n", ToUtf8(dataFile).c_str());
         return 2;
@@ -83,7 +86,8 @@ int RunSearchCommand(const std::vector<std::string>& arguments) {
     form.SetCheckValue(ControlId::Check1_1, options.address ? 1 : 0);
 
     std::string keyword;
-    for (size_t i = 0; i < options.words.size(); ++i) keyword += (i > 0 ? " " : "") + options.words[i];
+    for (size_t i = 0; i < options.words.size(); ++i)
+        keyword += (i > 0 ? " " : "") + options.words[i];
     form.ChangeKeywordText(FromUtf8(keyword));
     form.KeyPressInKeyword(kEnterKey);
     if (form.Ended() || desktop.MessageCount() > 0) return 2;
@@ -100,7 +104,8 @@ int RunSearchCommand(const std::vector<std::string>& arguments) {
         PrintLine(stdout, form.Control(ControlId::Text1).caption);
         return 0;
     }
-    for (size_t line = 0; line < form.ResultCount(); ++line) PrintLine(stdout, form.ResultLineAt(line));
+    for (size_t line = 0; line < form.ResultCount(); ++line)
+        PrintLine(stdout, form.ResultLineAt(line));
     PrintLine(stderr, form.Control(ControlId::Label2).caption);
     return form.ResultCount() > 0 ? 0 : 1;
 }

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "PrepareCommand.h"
-#include "SearchCommand.h"
+#include "prepare/PrepareCommand.h"
+#include "ui/cli/SearchCommand.h"
 #ifdef _WIN32
-#include "ConsoleUtf8.h"
+#include "desktop/win32/ConsoleUtf8.h"
 #endif
 
 namespace {

@@ -3,7 +3,7 @@
 // the same metrics; the rest in a 9-point Japanese user-interface face.
 #include <QFont>
 
-#include "FormLayout.h"
+#include "app/FormLayout.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "ui/qt/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,8 +14,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "Fonts.h"
-#include "ShapeWidget.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/ShapeWidget.h"
 
 namespace kelvora {
 namespace {
@@ -28,7 +28,6 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height()};
     }
 };
-
 
 QColor Colour(std::int32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
@@ -82,7 +81,8 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     // The table runs front to back; Qt stacks later siblings above earlier ones.
     const auto& layout = FormLayout();
     for (auto design = layout.rbegin(); design != layout.rend(); ++design) {
-        if (design->id != ControlId::Form1) widgets_[static_cast<int>(design->id)] = Create(*design);
+        if (design->id != ControlId::Form1)
+            widgets_[static_cast<int>(design->id)] = Create(*design);
     }
     // Children of frames and of the picture box come before their parents in the table.
     for (const ControlDesign& design : layout) {
@@ -123,8 +123,8 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
             break;
         }
         case ControlKind::Shape:
-            widget =
-                new ShapeWidget(Colour(design.background), design.id == ControlId::ShapeCMask0, parent);
+            widget = new ShapeWidget(Colour(design.background), design.id == ControlId::ShapeCMask0,
+                                     parent);
             break;
         case ControlKind::ListBox: {
             list_ = new QListView(parent);
@@ -149,10 +149,10 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
         }
         case ControlKind::Image: {
             auto* picture = new QLabel(parent);
-            picture->setPixmap(
-                QPixmap(QString(":/artwork/%1.png")
-                            .arg(QString::fromUtf8(design.artwork.data(),
-                                                   static_cast<qsizetype>(design.artwork.size())))));
+            picture->setPixmap(QPixmap(
+                QString(":/artwork/%1.png")
+                    .arg(QString::fromUtf8(design.artwork.data(),
+                                           static_cast<qsizetype>(design.artwork.size())))));
             picture->setToolTip(Text(design.tooltip));
             widget = picture;
             break;
@@ -160,8 +160,8 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
         case ControlKind::Label: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
-            label->setAlignment((design.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
-                                Qt::AlignTop);
+            label->setAlignment(
+                (design.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
             if (design.border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
             Paint(label, design);
             widget = label;

@@ -5,15 +5,15 @@
 #include <QWidget>
 #include <array>
 
-#include "MainForm.h"
-#include "ResultListModel.h"
+#include "app/MainForm.h"
+#include "ui/qt/ResultListModel.h"
 
 class QListView;
 
 namespace kelvora {
 
 class MainWindow : public QWidget {
-  public:
+public:
     explicit MainWindow(MainForm& form, QWidget* parent = nullptr);
 
     // Centres the window on its screen, shows it and gives Text1 the focus.
@@ -21,12 +21,12 @@ class MainWindow : public QWidget {
 
     QWidget* ControlWidget(ControlId id) const { return widgets_[static_cast<int>(id)]; }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     QWidget* Create(const ControlDesign& design);
     void SetUpTabOrder();
     void Connect();

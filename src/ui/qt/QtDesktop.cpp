@@ -1,33 +1,27 @@
-#include "QtDesktop.h"
+#include "ui/qt/QtDesktop.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QWidget>
-#include <cstdio>
-
-#include "ClipboardKeeper.h"
-#include "WindowTitles.h"
 
 namespace kelvora {
 namespace {
 
-// How long the close sequence waits for a caller to handle the copy-data message.
-constexpr int kCopyDataTimeoutMs = 5000;
-
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-std::vector<std::u16string> Titles(const std::vector<X11Windows::TopLevel>& windows) {
-    std::vector<std::u16string> titles;
-    for (const auto& window : windows) titles.push_back(window.title);
-    return titles;
-}
 
 }  // namespace
 
-QtDesktop::QtDesktop(std::vector<std::string> arguments) : PlatformDesktop(std::move(arguments)) {}
+QtDesktop::QtDesktop(std::vector<std::string> arguments) : X11Desktop(std::move(arguments)) {}
 
-bool QtDesktop::OnX11() const { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+void QtDesktop::SetMainWindow(QWidget* window) {
+    mainWindow_ = window;
+    // Other programs' windows exist only on an X11 display (XWayland included). winId() gives the
+    // window its X11 window even while it has never been shown.
+    if (window != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        SetSenderWindow([window] { return static_cast<unsigned long>(window->winId()); });
+    }
+}
 
 void QtDesktop::ShowMessage(const std::u16string& text, MessageIcon icon,
                             const std::u16string& title) {
@@ -49,42 +43,10 @@ std::u16string QtDesktop::ClipboardGetText() {
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdU16String();
 }
 
-bool QtDesktop::ActivateWindow(const std::u16string& title) {
-    if (!OnX11()) return false;
-    const auto windows = x11_.TopLevelWindows();
-    const auto chosen = ChooseWindowToActivate(Titles(windows), title);
-    if (!chosen) return false;
-    x11_.Activate(windows[*chosen].window);
-    return true;
-}
-
-WindowId QtDesktop::FindWindowByTitle(const std::u16string& title) {
-    if (!OnX11()) return 0;
-    const auto windows = x11_.TopLevelWindows();
-    const auto found = FindTitleIgnoringCase(Titles(windows), title);
-    return found ? windows[*found].window : 0;
-}
-
-void QtDesktop::SendCopyDataMessage(WindowId window, std::uint32_t dwData,
-                                    const std::string& bytes) {
-    if (!OnX11() || mainWindow_ == nullptr) return;
-    // winId() gives the window its X11 window even while it has never been shown.
-    x11_.SendCopyData(window, mainWindow_->winId(), dwData, bytes, kCopyDataTimeoutMs);
-}
-
 void QtDesktop::KeepClipboardAfterExit() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!OnX11() || !clipboard->ownsClipboard()) return;
-    const QString text = clipboard->text(QClipboard::Clipboard);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
     // Qt hands the clipboard to a running clipboard manager itself as the application ends.
-    if (text.isEmpty() || x11_.ClipboardManagerRunning()) return;
-    std::string failure;
-    if (!StartClipboardKeeper(text.toStdString(), &failure)) {
-        std::fprintf(stderr,
-                     "kelvora: the picked text stays on the clipboard only while the tool "
-                     "runs: %s\n",
-                     failure.c_str());
-    }
+    if (clipboard->ownsClipboard()) KeepTextAfterExit(clipboard->text().toStdString());
 }
 
 }  // namespace kelvora

@@ -1,23 +1,22 @@
 #pragma once
-// The desktop services of the Qt window on Linux: the platform's files and folders, with message
-// boxes, the beep and the clipboard from Qt, and other programs' windows from X11.
-#include <memory>
+// The desktop services of the Qt window on Linux: the X11 services, with message boxes, the beep
+// and the clipboard from Qt.
 #include <string>
 #include <vector>
 
-#include "PlatformDesktop.h"
-#include "X11Windows.h"
+#include "desktop/x11/X11Desktop.h"
 
 class QWidget;
 
 namespace kelvora {
 
-class QtDesktop : public PlatformDesktop {
-  public:
+class QtDesktop : public X11Desktop {
+public:
     explicit QtDesktop(std::vector<std::string> arguments);
 
-    // The main window: the owner of message boxes and the sender of the copy-data message.
-    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    // The main window: the owner of message boxes and, on X11, the sender of the copy-data
+    // message.
+    void SetMainWindow(QWidget* window);
 
     // The window notices the end through MainForm::Ended() and leaves its event loop.
     void EndProgram() override {}
@@ -27,21 +26,12 @@ class QtDesktop : public PlatformDesktop {
     void ClipboardClear() override;
     void ClipboardSetText(const std::u16string& text) override;
     std::u16string ClipboardGetText() override;
-    bool ActivateWindow(const std::u16string& title) override;
-    WindowId FindWindowByTitle(const std::u16string& title) override;
-    void SendCopyDataMessage(WindowId window, std::uint32_t dwData,
-                             const std::string& bytes) override;
 
-    // Called as the program ends: when the clipboard still holds our text and no clipboard
-    // manager will take it over, a keeper process goes on serving it.
+    // Called as the program ends: the clipboard text the tool still owns outlives it.
     void KeepClipboardAfterExit();
 
-  private:
-    // Other programs' windows exist only on an X11 display (XWayland included).
-    bool OnX11() const;
-
+private:
     QWidget* mainWindow_ = nullptr;
-    X11Windows x11_;
 };
 
 }  // namespace kelvora

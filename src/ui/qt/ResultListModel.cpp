@@ -1,4 +1,4 @@
-#include "ResultListModel.h"
+#include "ui/qt/ResultListModel.h"
 
 namespace kelvora {
 

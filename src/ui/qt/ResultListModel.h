@@ -3,12 +3,12 @@
 // when the view shows it, so a list of every record costs no more than a short one.
 #include <QAbstractListModel>
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
 namespace kelvora {
 
 class ResultListModel : public QAbstractListModel {
-  public:
+public:
     explicit ResultListModel(const MainForm& form) : form_(form) {}
 
     int rowCount(const QModelIndex& parent) const override;
@@ -17,7 +17,7 @@ class ResultListModel : public QAbstractListModel {
     // Takes over the form's results after they changed.
     void Refresh();
 
-  private:
+private:
     const MainForm& form_;
     int rows_ = 0;
 };

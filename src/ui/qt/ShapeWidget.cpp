@@ -1,4 +1,4 @@
-#include "ShapeWidget.h"
+#include "ui/qt/ShapeWidget.h"
 
 #include <QPainter>
 

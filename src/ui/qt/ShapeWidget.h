@@ -7,13 +7,13 @@
 namespace kelvora {
 
 class ShapeWidget : public QWidget {
-  public:
+public:
     ShapeWidget(QColor colour, bool maskPen, QWidget* parent);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QColor colour_;
     bool maskPen_;
 };

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ClipboardKeeper.h"
-#include "MainForm.h"
-#include "MainWindow.h"
-#include "QtDesktop.h"
+#include "app/MainForm.h"
+#include "desktop/x11/ClipboardKeeper.h"
+#include "ui/qt/MainWindow.h"
+#include "ui/qt/QtDesktop.h"
 
 int main(int argc, char** argv) {
     if (std::getenv(kelvora::kKeeperVariable) != nullptr) return kelvora::RunClipboardKeeper();

@@ -1,4 +1,4 @@
-#include "Artwork.h"
+#include "ui/win32/Artwork.h"
 
 #include <wincodec.h>
 
@@ -32,7 +32,8 @@ HBITMAP DecodePng(const void* data, DWORD size) {
         FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), size)) ||
         FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
                                                 &decoder)) ||
-        FAILED(decoder->GetFrame(0, &frame)) || FAILED(factory->CreateFormatConverter(&converter)) ||
+        FAILED(decoder->GetFrame(0, &frame)) ||
+        FAILED(factory->CreateFormatConverter(&converter)) ||
         FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppPBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom)) ||
@@ -50,7 +51,8 @@ HBITMAP DecodePng(const void* data, DWORD size) {
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (bitmap == nullptr) return nullptr;
     const UINT stride = width * 4;
-    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(pixels)))) {
+    if (FAILED(
+            converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(pixels)))) {
         DeleteObject(bitmap);
         return nullptr;
     }

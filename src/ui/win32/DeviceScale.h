@@ -3,7 +3,7 @@
 // screen's DPI, where a twip is still 1/1440 inch.
 #include <windows.h>
 
-#include "FormLayout.h"
+#include "app/FormLayout.h"
 
 namespace kelvora {
 

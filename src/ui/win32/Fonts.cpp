@@ -1,7 +1,7 @@
-#include "Fonts.h"
+#include "ui/win32/Fonts.h"
 
-#include "AnsiCodec.h"
-#include "WideText.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/win32/WideText.h"
 
 namespace kelvora {
 namespace {

@@ -3,8 +3,8 @@
 // 12 points, regular, with the Japanese character set.
 #include <windows.h>
 
-#include "DeviceScale.h"
-#include "FormLayout.h"
+#include "app/FormLayout.h"
+#include "ui/win32/DeviceScale.h"
 
 namespace kelvora {
 

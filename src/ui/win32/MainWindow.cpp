@@ -1,11 +1,11 @@
-#include "MainWindow.h"
+#include "ui/win32/MainWindow.h"
 
 #include <commctrl.h>
 #include <imm.h>
 
-#include "AnsiCodec.h"
-#include "SurfacePainter.h"
-#include "WideText.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/win32/WideText.h"
+#include "ui/win32/SurfacePainter.h"
 
 namespace kelvora {
 namespace {
@@ -37,7 +37,10 @@ int ImageIndex(ControlId id) {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, WindowDesktop& desktop)
-    : instance_(instance), desktop_(desktop), form_(desktop), scale_(DeviceScale::OfScreen()),
+    : instance_(instance),
+      desktop_(desktop),
+      form_(desktop),
+      scale_(DeviceScale::OfScreen()),
       fonts_(scale_) {
     WNDCLASSEXW formClass{};
     formClass.cbSize = sizeof formClass;
@@ -151,18 +154,19 @@ HWND MainWindow::CreateChild(const ControlDesign& design) {
         default:
             return nullptr;
     }
-    HWND child = CreateWindowExW(extended, windowClass, Wide(design.caption).c_str(), style, 0, 0, 0,
-                                 0, window_, reinterpret_cast<HMENU>(INT_PTR{ChildId(design.id)}),
-                                 instance_, nullptr);
+    HWND child = CreateWindowExW(
+        extended, windowClass, Wide(design.caption).c_str(), style, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(INT_PTR{ChildId(design.id)}), instance_, nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Of(design.font)), FALSE);
-    if (design.kind == ControlKind::CheckBox) SendMessageW(child, BM_SETCHECK, CheckState(design.value), 0);
+    if (design.kind == ControlKind::CheckBox)
+        SendMessageW(child, BM_SETCHECK, CheckState(design.value), 0);
     return child;
 }
 
 void MainWindow::AddTooltips() {
-    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   window_, nullptr, instance_, nullptr);
+    HWND tooltip = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
     for (const ControlDesign& design : FormLayout()) {
         if (design.tooltip.empty()) continue;
         std::wstring text = Wide(design.tooltip);
@@ -336,8 +340,8 @@ LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
     const int id = GetDlgCtrlID(control) - kFirstChildId;
     if (id < 0 || id >= kControlCount) return 0;
     const ControlDesign& design = Design(static_cast<ControlId>(id));
-    SetTextColor(dc, design.foreground >= 0 ? ToColorRef(design.foreground)
-                                          : GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(
+        dc, design.foreground >= 0 ? ToColorRef(design.foreground) : GetSysColor(COLOR_WINDOWTEXT));
     if (design.background < 0) {
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -364,8 +368,8 @@ void MainWindow::DrawResultLine(const DRAWITEMSTRUCT& item) {
     if (item.itemID != static_cast<UINT>(-1) && item.itemID < form_.ResultCount()) {
         const std::wstring line = Wide(form_.ResultLineAt(item.itemID));
         SetBkMode(item.hDC, TRANSPARENT);
-        SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                        : ToColorRef(design.foreground));
+        SetTextColor(item.hDC,
+                     selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ToColorRef(design.foreground));
         HGDIOBJ old = SelectObject(item.hDC, fonts_.Of(design.font));
         RECT text = item.rcItem;
         text.left += 2;
@@ -412,7 +416,8 @@ void MainWindow::PaintForm() {
 LRESULT CALLBACK MainWindow::FormProcedure(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }

@@ -7,11 +7,11 @@
 #include <array>
 #include <map>
 
-#include "Artwork.h"
-#include "DeviceScale.h"
-#include "Fonts.h"
-#include "MainForm.h"
-#include "WindowDesktop.h"
+#include "app/MainForm.h"
+#include "ui/win32/Artwork.h"
+#include "ui/win32/DeviceScale.h"
+#include "ui/win32/Fonts.h"
+#include "ui/win32/WindowDesktop.h"
 
 namespace kelvora {
 

@@ -1,6 +1,6 @@
-#include "SurfacePainter.h"
+#include "ui/win32/SurfacePainter.h"
 
-#include "WideText.h"
+#include "desktop/win32/WideText.h"
 
 namespace kelvora {
 namespace {
@@ -22,8 +22,8 @@ void PaintLabel(HDC dc, const ControlDesign& design, const ControlState& state, 
     if (state.caption.empty()) return;
     SelectObject(dc, context.fonts.Of(design.font));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, design.foreground >= 0 ? ToColorRef(design.foreground)
-                                          : GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(
+        dc, design.foreground >= 0 ? ToColorRef(design.foreground) : GetSysColor(COLOR_WINDOWTEXT));
     UINT format = DT_NOPREFIX | (design.align == TextAlign::Right ? DT_RIGHT : DT_LEFT);
     // A label that sizes itself to its text is never cut off; the others wrap inside their box.
     format |= design.autoSize ? DT_SINGLELINE | DT_NOCLIP : DT_WORDBREAK;

@@ -3,10 +3,10 @@
 // highlight) on the form's surface, back to front, as the form model holds them.
 #include <windows.h>
 
-#include "Artwork.h"
-#include "DeviceScale.h"
-#include "Fonts.h"
-#include "MainForm.h"
+#include "app/MainForm.h"
+#include "ui/win32/Artwork.h"
+#include "ui/win32/DeviceScale.h"
+#include "ui/win32/Fonts.h"
 
 namespace kelvora {
 

@@ -22,10 +22,12 @@ struct Outcome {
 class CliSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("kelvora-cli-" + std::to_string(std::rand()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() /
+                  ("kelvora-cli-" + std::to_string(std::rand()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder_);
-        std::ofstream(folder_ / "data.csv", std::ios::binary) << test::DataFile(test::SampleRecords());
+        std::ofstream(folder_ / "data.csv", std::ios::binary)
+            << test::DataFile(test::SampleRecords());
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -38,7 +40,8 @@ protected:
         std::string command = std::string("\"") + KELVORA_CLI + "\" search";
         if (withData) command += " --data \"" + (folder_ / "data.csv").string() + "\"";
         for (const auto& argument : arguments) command += " \"" + argument + "\"";
-        command += " >\"" + (folder_ / "out").string() + "\" 2>\"" + (folder_ / "err").string() + "\"";
+        command +=
+            " >\"" + (folder_ / "out").string() + "\" 2>\"" + (folder_ / "err").string() + "\"";
         int status = std::system(command.c_str());
 #ifndef _WIN32
         status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -75,7 +78,8 @@ TEST_F(CliSearch, PickPrintsTheClipboardTextAndTheKeywordBox) {
         {{"--pick", "0", "1000001"}, "100-0001\n東京都千代田区千代田\n"},
         {{"--pick", "0", "--mark", "--address", "--drop-pref", "1000001"},
          "〒100-0001 千代田区千代田\n千代田区千代田\n"},
-        {{"--pick", "0", "--caller", "--mark", "--address", "横浜"}, "231-0001\n神奈川県横浜市中区新港\n"},
+        {{"--pick", "0", "--caller", "--mark", "--address", "横浜"},
+         "231-0001\n神奈川県横浜市中区新港\n"},
     };
     for (const auto& c : cases) {
         const Outcome picked = Search(c.arguments);

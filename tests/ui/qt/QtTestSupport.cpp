@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "AnsiCodec.h"
-#include "TextLines.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/TextLines.h"
 
 // Under LeakSanitizer: fontconfig keeps its caches to the end of the process by design.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "MainForm.h"
-#include "MainWindow.h"
-#include "QtDesktop.h"
+#include "app/MainForm.h"
+#include "ui/qt/MainWindow.h"
+#include "ui/qt/QtDesktop.h"
 
 namespace kelvora::test {
 
@@ -24,7 +24,7 @@ struct ShownMessage {
 };
 
 class TestDesktop : public QtDesktop {
-  public:
+public:
     TestDesktop(std::filesystem::path programFolder, std::filesystem::path appData,
                 std::u16string commandLine);
 
@@ -40,14 +40,14 @@ class TestDesktop : public QtDesktop {
     std::vector<std::u16string> opened;
     int beeps = 0;
 
-  private:
+private:
     std::filesystem::path programFolder_, appData_;
     std::u16string commandLine_;
 };
 
 // A scratch program folder holding a data file of the given records (code, address).
 class WindowRun {
-  public:
+public:
     explicit WindowRun(const std::vector<std::pair<std::u16string, std::u16string>>& records,
                        std::u16string commandLine = u"");
     ~WindowRun();

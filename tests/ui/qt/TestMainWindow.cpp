@@ -26,7 +26,7 @@ QString Q(std::u16string_view text) {
 std::string Name(const ControlDesign& design) { return std::string(design.name); }
 
 class Window : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { run_.Start(); }
 
     QLineEdit* Keyword() { return run_.Find<QLineEdit>("Text1"); }

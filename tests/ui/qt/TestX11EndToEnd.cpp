@@ -21,9 +21,9 @@
 #include <regex>
 #include <thread>
 
-#include "AnsiCodec.h"
-#include "TextLines.h"
-#include "X11Windows.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/TextLines.h"
+#include "desktop/x11/X11Windows.h"
 
 namespace kelvora {
 namespace {
@@ -70,7 +70,7 @@ std::string Bytes(const fs::path& path) {
 
 // A private X server for the test program; DISPLAY points at it while it runs.
 class XServer : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         if (const char* asan = std::getenv("ASAN_OPTIONS")) {
             // libxkbcommon-x11, loaded by Qt's X11 platform, copies atom names with strndup from

@@ -1,7 +1,7 @@
 // kelvora.exe started by a calling program: the hand-off without a window for a code with one
 // result, and an interactive run driven by window messages.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -20,7 +20,8 @@ std::string Record(const std::wstring& code, const std::wstring& address) {
 }
 
 std::string FixtureData() {
-    return Record(L"1000001", L"東京都千代田区千代田") + Record(L"1000002", L"東京都千代田区皇居外苑") +
+    return Record(L"1000001", L"東京都千代田区千代田") +
+           Record(L"1000002", L"東京都千代田区皇居外苑") +
            Record(L"2600001", L"千葉県千葉市中央区都町") + "eNd\r\n";
 }
 
@@ -109,7 +110,8 @@ TEST(CallerHandOff, InteractiveRunHandsOffThePickAndSavesTheSettings) {
     // In caller mode the clipboard gets the code alone; the address comes through Check2.
     EXPECT_EQ(ReadBytes(tool.settingsFolder + L"\\rvtC.sys"),
               Cp932(L"100-0001\r\n東京都千代田区千代田\r\n\r\n"));
-    EXPECT_EQ(ReadBytes(tool.settingsFolder + L"\\rvt.ini"), "\r\n0\r\n1\r\n1\r\n0\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(ReadBytes(tool.settingsFolder + L"\\rvt.ini"),
+              "\r\n0\r\n1\r\n1\r\n0\r\n\r\n\r\n\r\n");
 }
 
 }  // namespace

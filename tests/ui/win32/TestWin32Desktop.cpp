@@ -1,13 +1,13 @@
 // The Win32 services against the real system: code page 932 (Wine with LANG=ja_JP.UTF-8, or a
 // Japanese Windows), files, the clipboard, and the window lookup and copy-data message.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "AnsiCodec.h"
-#include "Win32Desktop.h"
-#include "WideText.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/win32/WideText.h"
+#include "desktop/win32/Win32Desktop.h"
 
 namespace kelvora {
 namespace {
@@ -23,7 +23,8 @@ std::u16string TemporaryFolder() {
     const DWORD length = GetTempPathW(MAX_PATH, buffer);
     std::wstring folder(buffer, length);
     if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-    return FromWide(folder) + u"\\kelvora-desktop-" + FromUtf8(std::to_string(GetCurrentProcessId()));
+    return FromWide(folder) + u"\\kelvora-desktop-" +
+           FromUtf8(std::to_string(GetCurrentProcessId()));
 }
 
 void RequireJapaneseCodePage() {
@@ -40,7 +41,8 @@ TEST(Win32ArgumentText, IsTheTextAfterTheProgramPathWithItsQuotes) {
         {u"C:\\K\\kelvora.exe \"A title\"  x ", u"\"A title\"  x "},
         {u"\"C:\\K\\kelvora.exe\"\t>>>1000001", u">>>1000001"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ArgumentText(c.commandLine), c.arguments) << ToUtf8(c.commandLine);
+    for (const auto& c : cases)
+        EXPECT_EQ(ArgumentText(c.commandLine), c.arguments) << ToUtf8(c.commandLine);
 }
 
 TEST(Win32Codec, SystemCodePageIsCp932RoundTrip) {
@@ -56,8 +58,10 @@ TEST(Win32Codec, InvalidBytesDecodeToReplacementCharacter) {
         std::string bytes;
         std::u16string text;
     } cases[] = {
-        {"a\x81", u"a\uFFFD"},           // a lead byte cut off by the end
-        {"\x81\x20" "b", u"\uFFFD b"},   // a lead byte before a byte that cannot trail
+        {"a\x81", u"a\uFFFD"},  // a lead byte cut off by the end
+        {"\x81\x20"
+         "b",
+         u"\uFFFD b"},  // a lead byte before a byte that cannot trail
         {"\x82\xa0", u"あ"},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeCp932(c.bytes), c.text) << c.bytes;
@@ -125,7 +129,8 @@ const bool kRunsAsClipboardHolder = [] {
     wchar_t value[16];
     if (GetEnvironmentVariableW(kHoldVariable, value, 16) == 0) return false;
     HANDLE held = OpenEventW(EVENT_MODIFY_STATE, FALSE, kHeldEvent);
-    HWND owner = CreateWindowW(L"STATIC", L"holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND owner =
+        CreateWindowW(L"STATIC", L"holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     const BOOL opened = OpenClipboard(owner);
     if (held != nullptr) SetEvent(held);
     Sleep(static_cast<DWORD>(_wtoi(value)));
@@ -219,8 +224,10 @@ TEST(Win32Windows, FindsByWholeTitleIgnoringCaseAndSendsCopyData) {
     TestDesktop desktop;
     desktop.SetMainWindow(sender);
 
-    EXPECT_EQ(desktop.FindWindowByTitle(u"受け取り側 caller"), reinterpret_cast<WindowId>(receiver));
-    EXPECT_EQ(desktop.FindWindowByTitle(u"受け取り側"), 0u) << "a title that only begins does not count";
+    EXPECT_EQ(desktop.FindWindowByTitle(u"受け取り側 caller"),
+              reinterpret_cast<WindowId>(receiver));
+    EXPECT_EQ(desktop.FindWindowByTitle(u"受け取り側"), 0u)
+        << "a title that only begins does not count";
     EXPECT_EQ(desktop.FindWindowByTitle(u""), 0u);
 
     desktop.SendCopyDataMessage(reinterpret_cast<WindowId>(receiver), 0, std::string("120_1\0", 6));
@@ -238,8 +245,9 @@ TEST(Win32Windows, ActivationNeedsATitleThatEqualsOrBegins) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"KelvoraTestActivated";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"KelvoraTestActivated", L"Activated Caller Window", WS_OVERLAPPEDWINDOW,
-                                0, 0, 100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window =
+        CreateWindowW(L"KelvoraTestActivated", L"Activated Caller Window", WS_OVERLAPPEDWINDOW, 0,
+                      0, 100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
     ShowWindow(window, SW_SHOWMINNOACTIVE);
     TestDesktop desktop;
     EXPECT_TRUE(desktop.ActivateWindow(u"Activated Caller Window"));

@@ -1,4 +1,4 @@
-#include "ClipboardKeeper.h"
+#include "desktop/x11/ClipboardKeeper.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -11,7 +11,7 @@ struct _XDisplay;
 namespace kelvora {
 
 class X11Windows {
-  public:
+public:
     struct TopLevel {
         unsigned long window;
         std::u16string title;  // _NET_WM_NAME, else WM_NAME
@@ -35,7 +35,7 @@ class X11Windows {
     // True when a clipboard manager owns the CLIPBOARD_MANAGER selection.
     bool ClipboardManagerRunning();
 
-  private:
+private:
     bool Open();
     unsigned long Intern(const char* name);
     std::u16string TitleOf(unsigned long window);

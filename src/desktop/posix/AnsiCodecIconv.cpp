@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "AnsiCodec.h"
+#include "desktop/AnsiCodec.h"
 
 namespace kelvora {
 namespace {
@@ -14,7 +14,8 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
         if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
+                                     to);
         }
     }
     ~Converter() { iconv_close(handle_); }

@@ -1,7 +1,7 @@
 // The part of the X11 services that needs no display: the layout of the copy-data client messages.
 #include <gtest/gtest.h>
 
-#include "CopyDataMessage.h"
+#include "desktop/x11/CopyDataMessage.h"
 
 namespace kelvora {
 namespace {

@@ -1,4 +1,4 @@
-#include "CopyDataMessage.h"
+#include "desktop/x11/CopyDataMessage.h"
 
 #include <algorithm>
 

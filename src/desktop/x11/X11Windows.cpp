@@ -1,4 +1,4 @@
-#include "X11Windows.h"
+#include "desktop/x11/X11Windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "AnsiCodec.h"
-#include "CopyDataMessage.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/x11/CopyDataMessage.h"
 
 namespace kelvora {
 namespace {
