@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desktop/AnsiCodec.h"
+#include "desktop/Version.h"
 #include "postal/Search.h"
 
 namespace kelvora {

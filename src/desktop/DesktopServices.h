@@ -14,11 +14,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct ProgramVersion {
-    static constexpr int kMajor = 22;
-    static constexpr int kMinor = 0;
-};
-
 enum class MessageIcon { None = 0, Warning = 48 };
 
 struct LocalTime {
