@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         fuzz::Require(std::string_view(error.what()).substr(0, 7) == "rvt.ini", "names the file");
         return 0;
     }
-    for (int value :
-         {options.postalMark, options.withAddress, options.fillAddress, options.closeAfterPick}) {
-        fuzz::Require(value >= 0 && value <= 2, "a value a check box takes");
-    }
+    for (int value : options) fuzz::Require(value >= 0 && value <= 2, "a value a check box takes");
     const std::u16string written = FormatSettings(options);
     fuzz::Require(FormatSettings(ParseSettings(written, "rvt.ini")) == written, "round trip");
     return 0;

@@ -73,19 +73,22 @@ constexpr bool TableFollowsIds() {
 }
 static_assert(TableFollowsIds(), "the layout table lists the controls in ControlId order");
 
-constexpr std::array<ControlId, 8> kTabOrder{C::Text1,     C::List1,       C::Check1_1,
-                                             C::Check1_0,  C::Check2,      C::CheckClickOff,
-                                             C::CheckPref, C::PictureNBar0};
+constexpr int CountOfKind(ControlKind kind) {
+    int count = 0;
+    for (const ControlDesign& design : kLayout) count += design.kind == kind ? 1 : 0;
+    return count;
+}
+static_assert(CountOfKind(K::Image) == kImageCount, "every picture has an index");
 
 }  // namespace
 
 const std::array<ControlDesign, kControlCount>& FormLayout() { return kLayout; }
 const ControlDesign& Design(ControlId id) { return kLayout[static_cast<int>(id)]; }
-const std::array<ControlId, 8>& TabOrder() { return kTabOrder; }
-
-ControlId ImageControl(int index) {
-    constexpr ControlId kImages[] = {C::Image1_0, C::Image1_1, C::Image1_2};
-    return kImages[index];
+int ImageIndex(ControlId id) {
+    for (int index = 0; index < kImageCount; ++index) {
+        if (kImageControls[index] == id) return index;
+    }
+    return -1;
 }
 
 }  // namespace kelvora

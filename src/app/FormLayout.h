@@ -47,6 +47,7 @@ enum class ControlKind {
     Label
 };
 enum class FontRole { UiDefault, Gothic11_25pt, Gothic12pt };
+inline constexpr int kFontRoleCount = 3;
 enum class TextAlign { Left, Right };
 
 struct Rect {
@@ -79,17 +80,38 @@ struct ControlDesign {
 inline constexpr std::u16string_view kFormCaption = u"Kelvora[Quillet♪アプリ]";
 inline constexpr int kDesignClientWidth = 534;
 inline constexpr int kDesignClientHeight = 362;
-inline constexpr int kTwipsPerPixelAt96Dpi = 15;
 inline constexpr int kPictureBoxBorder = 2;  // each side of the 3-D border of PictureNBar(0)
 inline constexpr std::string_view kGothicFace = "ＭＳ Ｐゴシック";
+
+// A font of the form: regular weight, the size in hundredths of a point. An empty face is the
+// platform's default user-interface face; the named face has the Japanese character set.
+struct FontDesign {
+    std::string_view face;
+    int centipoints;
+};
+
+inline constexpr std::array<FontDesign, kFontRoleCount> kFonts{{
+    {"", 900},            // FontRole::UiDefault
+    {kGothicFace, 1125},  // FontRole::Gothic11_25pt
+    {kGothicFace, 1200},  // FontRole::Gothic12pt
+}};
+
+inline constexpr const FontDesign& Font(FontRole role) { return kFonts[static_cast<int>(role)]; }
 
 const std::array<ControlDesign, kControlCount>& FormLayout();
 const ControlDesign& Design(ControlId id);
 
 // Controls that take the focus, in tab order; a control only while it is visible.
-const std::array<ControlId, 8>& TabOrder();
+inline constexpr std::array kTabOrder{
+    ControlId::Text1,  ControlId::List1,         ControlId::Check1_1,  ControlId::Check1_0,
+    ControlId::Check2, ControlId::CheckClickOff, ControlId::CheckPref, ControlId::PictureNBar0};
 
-// The index of Image1(index) in the table.
-ControlId ImageControl(int index);
+// The pictures Image1(0), Image1(1) and Image1(2), by their index.
+inline constexpr std::array kImageControls{ControlId::Image1_0, ControlId::Image1_1,
+                                           ControlId::Image1_2};
+inline constexpr int kImageCount = static_cast<int>(kImageControls.size());
+inline constexpr ControlId ImageControl(int index) { return kImageControls[index]; }
+// The index of a picture, or -1 for any other control.
+int ImageIndex(ControlId id);
 
 }  // namespace kelvora

@@ -130,9 +130,10 @@ void MainForm::ChangeSelection(int index) {
     RunEvent([&] { SetSelection(index); });
 }
 
-void MainForm::ChangeCheckValue(ControlId checkBox, int value) {
+void MainForm::ClickCheckBox(ControlId checkBox) {
     if (ended_) return;
-    Mutable(checkBox).value = value;
+    Mutable(checkBox).value = Control(checkBox).value == 1 ? 0 : 1;
+    Changed(checkBox);
 }
 
 void MainForm::ClickImage(int index) {

@@ -45,8 +45,10 @@ public:
     void ChangeKeywordText(const std::u16string& text);
     // The list's selection changed to line index (-1: none); picks when it is a new line.
     void ChangeSelection(int index);
-    // The user toggled a check box.
-    void ChangeCheckValue(ControlId checkBox, int value);
+    // The user clicked a check box (or pressed Space on it): checked becomes unchecked, and
+    // unchecked or grey becomes checked, as a two-state check box of the platform does; the
+    // grey state only ever comes from a stored value.
+    void ClickCheckBox(ControlId checkBox);
     void ClickImage(int index);
     void MouseMoveOverImage(int index);
     // A mouse move over the window background, List1, LabelVVer(0) or LabelVVer(1).
@@ -68,7 +70,6 @@ public:
     const RecordStore& Records() const { return records_; }
     const std::u16string& SettingsDir() const { return settingsDir_; }
     const std::u16string& AutoCode() const { return request_.autoCode; }
-    bool CallerMode() const { return request_.callerMode; }
 
     // --- Window procedures (also used by the command-line front-end) -------------------------
     std::u16string DataFilePath();

@@ -1,9 +1,16 @@
-// The per-user settings folder and the four stored options.
+// The per-user settings folder and the stored options.
 #include "app/MainForm.h"
 #include "desktop/AnsiCodec.h"
 #include "link/Settings.h"
 
 namespace kelvora {
+namespace {
+
+// The check boxes behind the stored options, in the order of their lines in the file.
+constexpr std::array<ControlId, kStoredOptionCount> kStoredControls{
+    ControlId::Check1_0, ControlId::Check1_1, ControlId::Check2, ControlId::CheckClickOff};
+
+}  // namespace
 
 void MainForm::InitSettingsDir() {
     settingsDir_ = SettingsDirFor(desktop_.AppDataFolder(), desktop_.ProgramFolder(),
@@ -14,16 +21,12 @@ void MainForm::InitSettingsDir() {
 void MainForm::LoadSettings() {
     const std::u16string path = PathInSettingsDir(kSettingsFileName);
     const StoredOptions stored = ParseSettings(desktop_.ReadTextFile(path), ToUtf8(path));
-    SetCheckValue(ControlId::Check1_0, stored.postalMark);
-    SetCheckValue(ControlId::Check1_1, stored.withAddress);
-    SetCheckValue(ControlId::Check2, stored.fillAddress);
-    SetCheckValue(ControlId::CheckClickOff, stored.closeAfterPick);
+    for (size_t k = 0; k < kStoredOptionCount; ++k) SetCheckValue(kStoredControls[k], stored[k]);
 }
 
 void MainForm::SaveSettings() {
-    const StoredOptions stored{Control(ControlId::Check1_0).value,
-                               Control(ControlId::Check1_1).value, Control(ControlId::Check2).value,
-                               Control(ControlId::CheckClickOff).value};
+    StoredOptions stored{};
+    for (size_t k = 0; k < kStoredOptionCount; ++k) stored[k] = Control(kStoredControls[k]).value;
     desktop_.WriteTextFile(PathInSettingsDir(kSettingsFileName), FormatSettings(stored));
 }
 

@@ -19,7 +19,7 @@ char16_t FoldCase(char16_t c) {
     return c;
 }
 
-bool EqualIgnoringCase(const std::u16string& a, const std::u16string& b) {
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
@@ -29,11 +29,13 @@ bool EqualIgnoringCase(const std::u16string& a, const std::u16string& b) {
 
 std::optional<size_t> ChooseWindowToActivate(const std::vector<std::u16string>& titles,
                                              const std::u16string& wanted) {
+    if (wanted.empty()) return std::nullopt;
     for (size_t i = 0; i < titles.size(); ++i) {
-        if (titles[i] == wanted) return i;
+        if (EqualIgnoringCase(titles[i], wanted)) return i;
     }
     for (size_t i = 0; i < titles.size(); ++i) {
-        if (titles[i].starts_with(wanted)) return i;
+        const std::u16string_view title = titles[i];
+        if (EqualIgnoringCase(title.substr(0, wanted.size()), wanted)) return i;
     }
     return std::nullopt;
 }

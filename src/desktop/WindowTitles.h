@@ -6,8 +6,10 @@
 
 namespace kelvora {
 
-// The window to activate: the first whose title equals wanted, else the first that begins
-// with it; none when no title qualifies.
+// The window to activate: the first whose title equals wanted, else the first whose title begins
+// with it, letter case ignored in both (as the lookup below ignores it, so that the window that
+// gets the message is also the one brought to the front); none when no title qualifies or
+// wanted is empty, which would otherwise pick an unrelated window.
 std::optional<size_t> ChooseWindowToActivate(const std::vector<std::u16string>& titles,
                                              const std::u16string& wanted);
 

@@ -12,6 +12,11 @@
 namespace kelvora {
 namespace {
 
+// The empty line before the options, and the lines after them: two are read, three written.
+constexpr size_t kLinesBefore = 1;
+constexpr size_t kItemsRead = kLinesBefore + kStoredOptionCount + 2;
+constexpr size_t kLinesAfter = 3;
+
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // Splits the text into items: each line holds one or more items separated by commas.
@@ -80,28 +85,29 @@ double LeadingNumber(std::u16string_view item) {
 
 StoredOptions ParseSettings(std::u16string_view text, const std::string& fileName) {
     const std::vector<std::u16string> items = ReadItems(text);
-    if (items.size() < 7) {
+    if (items.size() < kItemsRead) {
         throw ServiceError(fileName + ": the settings file holds " + std::to_string(items.size()) +
-                           " items, 7 are needed");
+                           " items, " + std::to_string(kItemsRead) + " are needed");
     }
-    int values[4];
-    for (int k = 0; k < 4; ++k) {
-        const double rounded = std::nearbyint(LeadingNumber(items[k + 1]));  // half to even
+    StoredOptions values{};
+    for (size_t k = 0; k < kStoredOptionCount; ++k) {
+        const std::u16string& item = items[kLinesBefore + k];
+        const double rounded = std::nearbyint(LeadingNumber(item));  // half to even
         if (rounded != 0 && rounded != 1 && rounded != 2) {
-            throw ServiceError(fileName + ", item " + std::to_string(k + 2) +
-                               ": a check box takes 0, 1 or 2, not \"" + ToUtf8(items[k + 1]) +
-                               "\"");
+            throw ServiceError(fileName + ", item " + std::to_string(kLinesBefore + k + 1) +
+                               ": a check box takes 0, 1 or 2, not \"" + ToUtf8(item) + "\"");
         }
         values[k] = static_cast<int>(rounded);
     }
-    return {values[0], values[1], values[2], values[3]};
+    return values;
 }
 
 std::u16string FormatSettings(const StoredOptions& options) {
-    auto digit = [](int value) { return std::u16string(1, static_cast<char16_t>(u'0' + value)); };
-    return JoinTextLines({u"", digit(options.postalMark), digit(options.withAddress),
-                          digit(options.fillAddress), digit(options.closeAfterPick), u"", u"",
-                          u""});
+    std::vector<std::u16string> lines(kLinesBefore);
+    for (int value : options)
+        lines.push_back(std::u16string(1, static_cast<char16_t>(u'0' + value)));
+    lines.resize(lines.size() + kLinesAfter);
+    return JoinTextLines(lines);
 }
 
 std::u16string SettingsDirFor(std::u16string_view appDataFolder, std::u16string_view programFolder,

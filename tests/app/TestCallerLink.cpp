@@ -134,7 +134,7 @@ TEST(CloseSequence, CallerModeWithoutAPick) {
         CallerRun run(u"受注入力");
         run.Start();
         run.form.ChangeKeywordText(u"手入力の住所");
-        run.form.ChangeCheckValue(ControlId::Check2, fillAddress);
+        run.form.SetCheckValue(ControlId::Check2, fillAddress);
         run.form.Close();
         EXPECT_EQ(run.HandOff(), fillAddress == 1 ? u"\r\n手入力の住所\r\n\r\n" : u"\r\n\r\n\r\n");
         EXPECT_EQ(run.machine.desktop.sentMessages.size(), 1u);
@@ -165,11 +165,22 @@ TEST(CloseSequence, ATitleThatOnlyBeginsTheCallersIsActivatedButGetsNoMessage) {
     EXPECT_EQ(run.HandOff(), u"\r\n\r\n\r\n");
 }
 
+TEST(CloseSequence, TheCallersWindowIsFoundAndActivatedWhateverItsLetterCase) {
+    CallerRun run(u"order entry");
+    constexpr WindowId kOrderEntry = 0x5678;
+    run.machine.desktop.windows[kOrderEntry] = u"Order Entry";
+    run.Start();
+    run.form.Close();
+    EXPECT_EQ(run.machine.desktop.activated, kOrderEntry);
+    ASSERT_EQ(run.machine.desktop.sentMessages.size(), 1u);
+    EXPECT_EQ(run.machine.desktop.sentMessages[0].window, kOrderEntry);
+}
+
 TEST(CloseSequence, NormalModeWritesOnlyTheSettings) {
     CallerRun run(u"");
     run.Start();
-    run.form.ChangeCheckValue(ControlId::Check1_0, 1);
-    run.form.ChangeCheckValue(ControlId::CheckPref, 1);
+    run.form.SetCheckValue(ControlId::Check1_0, 1);
+    run.form.SetCheckValue(ControlId::CheckPref, 1);
     run.form.Close();
     EXPECT_EQ(
         run.machine.desktop.CallsNamed({"WriteTextFile", "ActivateWindow", "FindWindowByTitle"}),
@@ -184,7 +195,7 @@ TEST(CloseSequence, NormalModeReportsAFailedSaveAndKeepsTheOldFile) {
     run.machine.desktop.files[run.machine.settingsPath] = "\r\n1\r\n1\r\n1\r\n0\r\n\r\n\r\n\r\n";
     run.Start();
     run.machine.desktop.readOnlyFolders.insert(run.machine.settingsDir);
-    run.form.ChangeCheckValue(ControlId::Check1_0, 0);
+    run.form.SetCheckValue(ControlId::Check1_0, 0);
     run.form.Close();
     const auto shown = run.machine.desktop.CallsNamed({"ShowMessage", "EndProgram"});
     ASSERT_EQ(shown.size(), 2u);

@@ -82,6 +82,27 @@ TEST_F(FormEvents, ChangesAreAnnouncedOnce) {
         << "written back once, when cleaned";
 }
 
+TEST(CheckBoxes, AStoredTwoShowsGreyAndAClickOnGreyChecks) {
+    test::FakeWindowsMachine machine;
+    machine.desktop.folders.insert(machine.settingsDir);
+    machine.desktop.files[machine.settingsPath] = "\r\n2\r\n0\r\n1\r\n2\r\n\r\n\r\n\r\n";
+    MainForm form(machine.desktop);
+    form.Start();
+    EXPECT_EQ(form.Control(ControlId::Check1_0).value, 2);
+    std::vector<ControlId> changed;
+    form.onChanged = [&](ControlId id) { changed.push_back(id); };
+    const int expected[] = {1, 0, 1};  // grey, then as a two-state box
+    for (int value : expected) {
+        form.ClickCheckBox(ControlId::Check1_0);
+        EXPECT_EQ(form.Control(ControlId::Check1_0).value, value);
+    }
+    EXPECT_EQ(changed, std::vector<ControlId>(3, ControlId::Check1_0)) << "each click is drawn";
+    form.ClickCheckBox(ControlId::Check1_1);
+    form.Close();
+    EXPECT_EQ(machine.FileText(machine.settingsPath), u"\r\n1\r\n1\r\n1\r\n2\r\n\r\n\r\n\r\n")
+        << "an untouched grey box is saved as 2";
+}
+
 TEST_F(FormEvents, CloseRunsTheCloseSequenceOnceAndEnds) {
     form_.Close();
     form_.Close();

@@ -95,9 +95,9 @@ TEST_F(SearchAndPick, PickPutsTheCodeOnTheClipboardAndTheAddressInTheKeywordBox)
     EXPECT_EQ(form_.Control(ControlId::Text1).caption, u"東京都千代田区千代田");
     EXPECT_FALSE(form_.Ended());
 
-    form_.ChangeCheckValue(ControlId::Check1_0, 1);
-    form_.ChangeCheckValue(ControlId::Check1_1, 1);
-    form_.ChangeCheckValue(ControlId::CheckPref, 1);
+    form_.SetCheckValue(ControlId::Check1_0, 1);
+    form_.SetCheckValue(ControlId::Check1_1, 1);
+    form_.SetCheckValue(ControlId::CheckPref, 1);
     form_.ChangeSelection(1);
     EXPECT_EQ(machine_.desktop.clipboard, u"〒100-0002 千代田区皇居外苑");
     EXPECT_EQ(form_.Control(ControlId::Text1).caption, u"千代田区皇居外苑");
@@ -123,7 +123,7 @@ TEST_F(SearchAndPick, ANewSearchReplacesTheListAndLosesTheSelection) {
 }
 
 TEST_F(SearchAndPick, CloseAfterPickRunsTheCloseSequenceThenEnds) {
-    form_.ChangeCheckValue(ControlId::CheckClickOff, 1);
+    form_.SetCheckValue(ControlId::CheckClickOff, 1);
     Search(u"千代田");
     machine_.desktop.calls.clear();
     form_.ChangeSelection(0);
@@ -141,7 +141,7 @@ TEST_F(SearchAndPick, CloseAfterPickRunsTheCloseSequenceThenEnds) {
 }
 
 TEST_F(SearchAndPick, GreyCloseAfterPickDoesNotClose) {
-    form_.ChangeCheckValue(ControlId::CheckClickOff, 2);
+    form_.SetCheckValue(ControlId::CheckClickOff, 2);
     Search(u"千代田");
     form_.ChangeSelection(0);
     EXPECT_FALSE(form_.Ended());

@@ -9,13 +9,14 @@ namespace {
 const std::vector<std::u16string> kTitles{u"受注入力 - 顧客", u"受注入力", u"Order Entry",
                                           u"ＡＢＣ"};
 
-TEST(WindowTitles, ActivationPrefersTheExactTitleThenTheFirstThatBeginsWithIt) {
+TEST(WindowTitles, ActivationPrefersTheExactTitleThenTheFirstThatBeginsWithItIgnoringCase) {
     const struct {
         std::u16string wanted;
         std::optional<size_t> chosen;
     } cases[] = {
-        {u"受注入力", 1},        {u"受注", 0}, {u"Order", 2}, {u"order entry", std::nullopt},
-        {u"顧客", std::nullopt},
+        {u"受注入力", 1},        {u"受注", 0},        {u"Order", 2},
+        {u"order entry", 2},     {u"ORDER", 2},       {u"ａｂ", 3},
+        {u"顧客", std::nullopt}, {u"", std::nullopt}, {u"Order Entry 2", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChooseWindowToActivate(kTitles, c.wanted), c.chosen);

@@ -28,7 +28,7 @@ protected:
         EXPECT_FALSE(form.Ended());
         Search(u"千代田");
         form.ChangeSelection(0);
-        form.ChangeCheckValue(ControlId::Check1_0, 0);
+        form.SetCheckValue(ControlId::Check1_0, 0);
         return form;
     }
     // The failed save was reported naming what failed, and the old settings are intact.

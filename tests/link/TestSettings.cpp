@@ -35,10 +35,7 @@ TEST(ParseSettings, ReadsTheFourOptions) {
     };
     for (const auto& c : cases) {
         const StoredOptions got = ParseSettings(c.text, "rvt.ini");
-        EXPECT_EQ(got.postalMark, c.expected.postalMark) << c.name;
-        EXPECT_EQ(got.withAddress, c.expected.withAddress) << c.name;
-        EXPECT_EQ(got.fillAddress, c.expected.fillAddress) << c.name;
-        EXPECT_EQ(got.closeAfterPick, c.expected.closeAfterPick) << c.name;
+        EXPECT_EQ(got, c.expected) << c.name;
     }
 }
 

@@ -122,7 +122,9 @@ void FakeDesktop::OpenWithShell(const std::u16string& target) { Record("OpenWith
 
 bool FakeDesktop::ActivateWindow(const std::u16string& title) {
     Record("ActivateWindow", title);
-    return ChooseWindowToActivate(Titles(windows), title).has_value();
+    const auto chosen = ChooseWindowToActivate(Titles(windows), title);
+    if (chosen) activated = IdAt(windows, *chosen);
+    return chosen.has_value();
 }
 
 WindowId FakeDesktop::FindWindowByTitle(const std::u16string& title) {

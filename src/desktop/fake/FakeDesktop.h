@@ -27,6 +27,7 @@ public:
     std::map<std::u16string, LocalTime> fileTimes;
     std::set<std::u16string> folders{u"C:\\Users\\u\\AppData\\Roaming"};
     std::map<WindowId, std::u16string> windows;  // other programs' top-level windows
+    WindowId activated = 0;                      // the window ActivateWindow last brought up
     std::u16string clipboard;
     bool clipboardLocked = false;              // another program holds the clipboard
     std::set<std::u16string> readOnlyFolders;  // writes and creations below them fail

@@ -22,7 +22,6 @@ public:
     explicit Win32Desktop(std::vector<std::string> arguments);
 
     void SetMainWindow(HWND window) { mainWindow_ = window; }
-    HWND MainWindow() const { return mainWindow_; }
 
     std::u16string ProgramFolder() override;
     std::u16string CommandLine() override;

@@ -1,51 +1,39 @@
 // Other programs' windows: activation by title, the lookup by title and the copy-data message.
+#include <vector>
+
 #include "desktop/AnsiCodec.h"
+#include "desktop/WindowTitles.h"
 #include "desktop/win32/WideText.h"
 #include "desktop/win32/Win32Desktop.h"
 
 namespace kelvora {
 namespace {
 
-struct TitleSearch {
-    std::wstring title;
-    HWND exact = nullptr;
-    HWND prefix = nullptr;
+struct TopLevelWindows {
+    std::vector<HWND> windows;
+    std::vector<std::u16string> titles;
 };
 
-bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() &&
-           CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-BOOL CALLBACK CompareTitle(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<TitleSearch*>(context);
+BOOL CALLBACK AddVisibleTitledWindow(HWND window, LPARAM context) {
+    auto& found = *reinterpret_cast<TopLevelWindows*>(context);
     const int length = GetWindowTextLengthW(window);
     if (length <= 0 || !IsWindowVisible(window)) return TRUE;
     std::wstring title(length + 1, L'\0');
     title.resize(GetWindowTextW(window, title.data(), length + 1));
-    if (EqualIgnoringCase(title, search.title)) {
-        search.exact = window;
-        return FALSE;
-    }
-    if (search.prefix == nullptr && title.size() > search.title.size() &&
-        EqualIgnoringCase(std::wstring_view(title).substr(0, search.title.size()), search.title)) {
-        search.prefix = window;
-    }
+    found.windows.push_back(window);
+    found.titles.push_back(FromWide(title));
     return TRUE;
 }
 
 }  // namespace
 
-// An empty title would match any window, not the caller; it activates nothing.
 bool Win32Desktop::ActivateWindow(const std::u16string& title) {
-    if (title.empty()) return false;
-    TitleSearch search{Wide(title)};
-    EnumWindows(CompareTitle, reinterpret_cast<LPARAM>(&search));
-    HWND window = search.exact != nullptr ? search.exact : search.prefix;
-    if (window == nullptr) return false;
+    TopLevelWindows found;
+    EnumWindows(AddVisibleTitledWindow, reinterpret_cast<LPARAM>(&found));
+    const auto chosen = ChooseWindowToActivate(found.titles, title);
+    if (!chosen) return false;
     // SetForegroundWindow leaves a minimized window minimized, as it should stay.
-    SetForegroundWindow(window);
+    SetForegroundWindow(found.windows[*chosen]);
     return true;
 }
 

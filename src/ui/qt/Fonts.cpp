@@ -29,15 +29,8 @@ QFont FontFor(FontRole role) {
     static const QString gothic =
         FirstInstalled({kGothicFace.data(), "MS PGothic", "IPAPGothic", "IPA Pゴシック"});
     static const QString uiFace = FirstInstalled({"MS UI Gothic", "IPAPGothic", "IPA Pゴシック"});
-    switch (role) {
-        case FontRole::Gothic11_25pt:
-            return Face(gothic, 11.25);
-        case FontRole::Gothic12pt:
-            return Face(gothic, 12);
-        case FontRole::UiDefault:
-            break;
-    }
-    return Face(uiFace, 9);
+    const FontDesign& design = Font(role);
+    return Face(design.face.empty() ? uiFace : gothic, design.centipoints / 100.0);
 }
 
 }  // namespace kelvora

@@ -186,7 +186,7 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
 }
 
 void MainWindow::SetUpTabOrder() {
-    const auto& order = TabOrder();
+    const auto& order = kTabOrder;
     for (size_t i = 1; i < order.size(); ++i) {
         setTabOrder(ControlWidget(order[i - 1]), ControlWidget(order[i]));
     }
@@ -202,12 +202,12 @@ void MainWindow::Connect() {
         const int row = selected.isEmpty() ? -1 : selected.first().row();
         Forward([&] { form_.ChangeSelection(row); });
     });
-    for (ControlId id : {ControlId::CheckPref, ControlId::Check1_0, ControlId::Check1_1,
-                         ControlId::CheckClickOff, ControlId::Check2}) {
-        auto* box = static_cast<QCheckBox*>(ControlWidget(id));
-        connect(box, &QCheckBox::toggled, this, [this, id](bool checked) {
-            Forward([&] { form_.ChangeCheckValue(id, checked ? 1 : 0); });
-        });
+    for (const ControlDesign& design : FormLayout()) {
+        if (design.kind != ControlKind::CheckBox) continue;
+        // The box has already moved on by Qt's own rule; Apply then shows the value the form
+        // model chose.
+        connect(static_cast<QCheckBox*>(ControlWidget(design.id)), &QCheckBox::clicked, this,
+                [this, id = design.id] { Forward([&] { form_.ClickCheckBox(id); }); });
     }
 }
 
@@ -224,7 +224,7 @@ void MainWindow::Forward(Event event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (form_.Ended()) return false;
     if (event->type() == QEvent::MouseMove) {
-        for (int index = 0; index < 3; ++index) {
+        for (int index = 0; index < kImageCount; ++index) {
             if (watched == ControlWidget(ImageControl(index))) {
                 Forward([&] { form_.MouseMoveOverImage(index); });
                 return true;
@@ -239,7 +239,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        for (int index = 0; index < 3; ++index) {
+        for (int index = 0; index < kImageCount; ++index) {
             QWidget* picture = ControlWidget(ImageControl(index));
             if (watched == picture && mouse->button() == Qt::LeftButton &&
                 picture->rect().contains(mouse->position().toPoint())) {
@@ -308,7 +308,10 @@ void MainWindow::Apply(ControlId id) {
         case ControlKind::CheckBox: {
             auto* box = static_cast<QCheckBox*>(widget);
             box->setText(caption);
-            box->setChecked(state.value == 1);
+            box->setTristate(state.value == 2);
+            box->setCheckState(state.value == 1   ? Qt::Checked
+                               : state.value == 2 ? Qt::PartiallyChecked
+                                                  : Qt::Unchecked);
             break;
         }
         case ControlKind::Frame:

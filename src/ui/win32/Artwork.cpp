@@ -79,7 +79,7 @@ HBITMAP Artwork::Picture(std::string_view stem) {
         const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
         if (data != nullptr) bitmap = DecodePng(data, SizeofResource(nullptr, resource));
     }
-    if (count_ < 3) entries_[count_++] = {stem, bitmap};
+    if (count_ < kImageCount) entries_[count_++] = {stem, bitmap};
     return bitmap;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "app/FormLayout.h"
+
 namespace kelvora {
 
 class Artwork {
@@ -22,7 +24,7 @@ private:
         std::string_view stem;
         HBITMAP bitmap;
     };
-    Entry entries_[3] = {};
+    Entry entries_[kImageCount] = {};
     int count_ = 0;
 };
 

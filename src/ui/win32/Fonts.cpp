@@ -29,13 +29,14 @@ std::wstring UiFace() {
 }  // namespace
 
 Fonts::Fonts(const DeviceScale& scale) {
-    const std::wstring gothic = Wide(FromUtf8(kGothicFace));
-    fonts_[static_cast<int>(FontRole::UiDefault)] =
-        CreateFace(UiFace(), scale.FontHeight(900), DEFAULT_CHARSET);
-    fonts_[static_cast<int>(FontRole::Gothic11_25pt)] =
-        CreateFace(gothic, scale.FontHeight(1125), SHIFTJIS_CHARSET);
-    fonts_[static_cast<int>(FontRole::Gothic12pt)] =
-        CreateFace(gothic, scale.FontHeight(1200), SHIFTJIS_CHARSET);
+    for (int role = 0; role < kFontRoleCount; ++role) {
+        const FontDesign& design = kFonts[role];
+        fonts_[role] =
+            design.face.empty()
+                ? CreateFace(UiFace(), scale.FontHeight(design.centipoints), DEFAULT_CHARSET)
+                : CreateFace(Wide(FromUtf8(design.face)), scale.FontHeight(design.centipoints),
+                             SHIFTJIS_CHARSET);
+    }
 }
 
 Fonts::~Fonts() {

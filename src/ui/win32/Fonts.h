@@ -1,6 +1,6 @@
 #pragma once
-// The three fonts of the form: the default UI font at 9 points and "ＭＳ Ｐゴシック" at 11.25 and
-// 12 points, regular, with the Japanese character set.
+// The fonts of the form as the control table gives them: the system's message face for the
+// default UI font, the named face with the Japanese character set.
 #include <windows.h>
 
 #include "app/FormLayout.h"
@@ -18,7 +18,7 @@ public:
     HFONT Of(FontRole role) const { return fonts_[static_cast<int>(role)]; }
 
 private:
-    HFONT fonts_[3] = {};
+    HFONT fonts_[kFontRoleCount] = {};
 };
 
 }  // namespace kelvora

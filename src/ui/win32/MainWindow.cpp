@@ -27,13 +27,6 @@ WPARAM CheckState(int value) {
     return value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
 }
 
-int ImageIndex(ControlId id) {
-    for (int index = 0; index < 3; ++index) {
-        if (ImageControl(index) == id) return index;
-    }
-    return -1;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, WindowDesktop& desktop)
@@ -110,7 +103,7 @@ int MainWindow::Run() {
 void MainWindow::CreateControls() {
     // Child windows are created front first; the dialog navigation follows that order, so the
     // focusable ones come in tab order, the frames (which take no focus) behind them.
-    for (ControlId id : TabOrder()) children_[static_cast<int>(id)] = CreateChild(Design(id));
+    for (ControlId id : kTabOrder) children_[static_cast<int>(id)] = CreateChild(Design(id));
     for (const ControlDesign& design : FormLayout()) {
         if (HasOwnWindow(design.kind) && Child(design.id) == nullptr) {
             children_[static_cast<int>(design.id)] = CreateChild(design);
@@ -130,7 +123,8 @@ HWND MainWindow::CreateChild(const ControlDesign& design) {
     DWORD extended = 0;
     switch (design.kind) {
         case ControlKind::CheckBox:
-            // Not automatic: a click sets 0 or 1 here, and a stored 2 shows as the grey state.
+            // Not automatic: the form model decides what a click does, and a stored 2 shows as
+            // the grey state.
             style |= BS_3STATE | WS_TABSTOP;
             break;
         case ControlKind::Frame:
@@ -284,9 +278,7 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
             Design(checkBox).kind != ControlKind::CheckBox) {
             return;
         }
-        const int value = form_.Control(checkBox).value == 0 ? 1 : 0;
-        SendMessageW(control, BM_SETCHECK, CheckState(value), 0);
-        form_.ChangeCheckValue(checkBox, value);
+        form_.ClickCheckBox(checkBox);
     }
     AfterEvent();
 }

@@ -206,6 +206,21 @@ TEST_F(Window, OptionsShapeThePickText) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), Q(u"〒100-0001 東京都千代田区千代田"));
 }
 
+TEST(WindowCheckBoxes, AStoredTwoShowsGreyAndClicksFollowTheFormModel) {
+    WindowRun run(SampleRecords());
+    std::filesystem::create_directories(run.SettingsFile().parent_path());
+    std::ofstream(run.SettingsFile(), std::ios::binary) << "\r\n2\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n";
+    run.Start();
+    auto* mark = run.Find<QCheckBox>("Check1(0)");
+    EXPECT_EQ(mark->checkState(), Qt::PartiallyChecked);
+    for (const auto& [value, state] :
+         {std::pair{1, Qt::Checked}, std::pair{0, Qt::Unchecked}, std::pair{1, Qt::Checked}}) {
+        QTest::mouseClick(mark, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+        EXPECT_EQ(run.form->Control(ControlId::Check1_0).value, value);
+        EXPECT_EQ(mark->checkState(), state);
+    }
+}
+
 TEST_F(Window, APickWithCloseAfterPickEndsTheProgramAfterTheCloseSequence) {
     Search(Q(u"外神田"));
     run_.Find<QCheckBox>("CheckClickOff")->click();
