@@ -16,7 +16,7 @@ done
 core_tests=(test_desktop test_postal test_pick test_link test_app)
 cmake --preset mingw >/dev/null
 cmake --build build/mingw -j2 --target kelvora kelvora-cli "${core_tests[@]}" test_win32_desktop \
-  test_win32_caller
+  test_win32_window test_win32_caller
 bash scripts/make-dist-windows.sh
 
 root=$PWD/build/mingw/wine
@@ -47,17 +47,20 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   echo "wine tests: creating the prefix $WINEPREFIX"
   timeout 600 wineboot --init
   timeout 120 wineserver -w
-  # Wine has no "ＭＳ Ｐゴシック"; the IPA P Gothic of fonts-ipafont-gothic stands in for it.
-  timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d 'IPAPGothic' /f >/dev/null
-  timeout 120 wineserver -w
 fi
+# Wine has no "ＭＳ Ｐゴシック", and the window is tested so: it finds a proportional Japanese face
+# of its own (the IPA P Gothic of fonts-ipafont-gothic). Earlier prefixes had a stand-in for it.
+timeout 60 wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /f >/dev/null 2>&1 || true
+timeout 120 wineserver -w
 
 KELVORA_EXE=$(winepath -w dist/windows/kelvora.exe)
 export KELVORA_EXE
 failed=()
 programs=()
 for test in "${core_tests[@]}"; do programs+=("build/mingw/tests/${test#test_}/$test.exe"); done
-programs+=(build/mingw/tests/ui/win32/test_win32_desktop.exe build/mingw/tests/ui/win32/test_win32_caller.exe)
+for test in test_win32_desktop test_win32_window test_win32_caller; do
+  programs+=("build/mingw/tests/ui/win32/$test.exe")
+done
 for program in "${programs[@]}"; do
   echo "== wine $program"
   if ! timeout 900 wine "$program"; then failed+=("$program"); fi

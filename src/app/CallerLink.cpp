@@ -40,6 +40,9 @@ void MainForm::FinishAndHandOff() {
     if (request_.callerMode) {
         const std::u16string& title = request_.callerTitle;
         SkipOnFailure([&] { desktop_.ActivateWindow(title); });
+        // Out of sight at once: a caller slow to answer the message keeps the tool waiting
+        // without leaving a window on the screen that no longer responds.
+        SetVisible(ControlId::Form1, false);
         std::u16string address;
         if (!Control(ControlId::Frame1).visible && Control(ControlId::Check2).value == 1) {
             address = Control(ControlId::Text1).caption;

@@ -15,14 +15,14 @@ struct ProgramEnd {};
 constexpr std::u16string_view kUnexpectedError =
     u"予期しないエラーが発生したため、プログラムを終了します。\n\n";
 
-// Removes every CR LF pair in one pass (a pair that the removal brings together stays a pair of
-// separate characters), then every remaining CR.
-std::u16string CleanKeyword(std::u16string_view text) {
+// Removes every platform line end in one pass (CR LF on Windows: a pair that the removal brings
+// together stays a pair of separate characters; LF elsewhere), then every remaining CR.
+std::u16string CleanKeyword(std::u16string_view text, std::u16string_view lineEnd) {
     std::u16string cleaned;
     cleaned.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            ++i;
+        if (!lineEnd.empty() && text.substr(i, lineEnd.size()) == lineEnd) {
+            i += lineEnd.size() - 1;
         } else {
             cleaned += text[i];
         }
@@ -70,7 +70,7 @@ void MainForm::ShowWarning(const std::u16string& text) {
 // --- Setters ---------------------------------------------------------------------------------
 
 void MainForm::SetKeywordText(const std::u16string& text) {
-    std::u16string cleaned = CleanKeyword(text);
+    std::u16string cleaned = CleanKeyword(text, desktop_.LineEnd());
     if (cleaned == Control(ControlId::Text1).caption) return;
     Mutable(ControlId::Text1).caption = std::move(cleaned);
     Changed(ControlId::Text1);
@@ -121,7 +121,7 @@ void MainForm::ChangeKeywordText(const std::u16string& text) {
     RunEvent([&] {
         // The box already holds the typed text; cleaning writes back only what it changes.
         Mutable(ControlId::Text1).caption = text;
-        const std::u16string cleaned = CleanKeyword(text);
+        const std::u16string cleaned = CleanKeyword(text, desktop_.LineEnd());
         if (cleaned != text) SetKeywordText(cleaned);
     });
 }
@@ -142,12 +142,23 @@ void MainForm::ClickImage(int index) {
         if (index == 0) {
             SearchRecords();
         } else if (index == 1) {
-            desktop_.OpenWithShell(desktop_.ProgramFolder() + desktop_.PathSeparator() +
-                                   std::u16string(kHelpFileName));
+            OpenPage(desktop_.ProgramFolder() + desktop_.PathSeparator() +
+                     std::u16string(kHelpFileName));
         } else if (index == 2) {
-            desktop_.OpenWithShell(std::u16string(kHomePage));
+            OpenPage(std::u16string(kHomePage));
         }
     });
+}
+
+// A launcher that cannot be started is told to the user, who can go on using the tool.
+void MainForm::OpenPage(const std::u16string& target) {
+    try {
+        desktop_.OpenWithShell(target);
+    } catch (const LaunchError& error) {
+        desktop_.ShowMessage(u"「" + FromUtf8(error.Launcher()) +
+                                 u"」を起動できませんでした。\n\n" + FromUtf8(error.Reason()),
+                             MessageIcon::None, Control(ControlId::Form1).caption);
+    }
 }
 
 void MainForm::MouseMoveOverImage(int index) {

@@ -34,7 +34,8 @@ public:
     explicit MainForm(DesktopServices& desktop);
 
     // Called with each control whose caption, value, visibility or place changed (Form1 for the
-    // window caption; List1 for its lines or selection). Set by the front-end.
+    // window caption, and when the close sequence in caller mode hides the window; List1 for its
+    // lines or selection). Set by the front-end.
     std::function<void(ControlId)> onChanged;
 
     // --- Events, forwarded by the front-end -----------------------------------------------
@@ -102,6 +103,7 @@ private:
     void Changed(ControlId id);
     [[noreturn]] void EndProgram();
     void ShowWarning(const std::u16string& text);
+    void OpenPage(const std::u16string& target);
     std::u16string PathInSettingsDir(std::u16string_view fileName) const;
     void ClearResults();
     void SetProgressFill(size_t examined);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kelvora {
 
@@ -12,6 +13,23 @@ namespace kelvora {
 class ServiceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Raised by OpenWithShell when the platform's launcher itself cannot be started; what the
+// launcher or the viewer fails at later never reaches the tool.
+// Both texts are UTF-8.
+class LaunchError : public ServiceError {
+public:
+    LaunchError(const std::string& launcher, const std::string& reason)
+        : ServiceError("cannot start " + launcher + ": " + reason),
+          launcher_(launcher),
+          reason_(reason) {}
+    const std::string& Launcher() const { return launcher_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string launcher_;
+    std::string reason_;
 };
 
 enum class MessageIcon { None = 0, Warning = 48 };
@@ -37,6 +55,9 @@ public:
     virtual std::u16string CommandLine() = 0;
     // The character that joins path components ("\" on Windows, "/" elsewhere).
     virtual char16_t PathSeparator() const = 0;
+    // The line end of the platform's own text, as a paste brings it: CR LF on Windows, LF
+    // elsewhere.
+    virtual std::u16string_view LineEnd() const = 0;
     // Asks the front-end to end the program at once; the caller unwinds right after.
     virtual void EndProgram() = 0;
 
@@ -69,7 +90,8 @@ public:
     virtual void WriteTextFile(const std::u16string& path, const std::u16string& text) = 0;
 
     // Other programs.
-    // Opens a file or web address with the user's default viewer and returns at once.
+    // Opens a file or web address with the user's default viewer and returns at once; throws
+    // LaunchError when the launcher cannot be started.
     virtual void OpenWithShell(const std::u16string& target) = 0;
     // Focuses the top-level window titled exactly so, else one whose title begins with the text;
     // a minimized window stays minimized. False when no window qualifies.

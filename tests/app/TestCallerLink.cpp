@@ -19,13 +19,20 @@ struct CallerRun {
         machine.desktop.commandLine = std::move(commandLine);
         machine.desktop.windows[kCaller] = u"受注入力";
         machine.desktop.clipboard = u"copied before the start";
+        // The window leaving the screen, in order with the desktop's calls.
+        form.onChanged = [this](ControlId id) {
+            if (id == ControlId::Form1 && !form.Control(id).visible) {
+                machine.desktop.calls.push_back("HideWindow()");
+            }
+        };
     }
     void Start() { form.Start(); }
     std::u16string HandOff() { return machine.FileText(machine.handOffPath); }
     bool SettingsWritten() { return machine.desktop.files.count(machine.settingsPath) != 0; }
     std::vector<std::string> Exchange() {
-        return machine.desktop.CallsNamed({"ActivateWindow", "WriteTextFile", "FindWindowByTitle",
-                                           "SendCopyDataMessage", "EndProgram"});
+        return machine.desktop.CallsNamed({"ActivateWindow", "HideWindow", "WriteTextFile",
+                                           "FindWindowByTitle", "SendCopyDataMessage",
+                                           "EndProgram"});
     }
 };
 
@@ -46,7 +53,7 @@ TEST(CallerMode, ACodeWithOneResultHandsOffWithoutShowingTheWindow) {
     EXPECT_TRUE(run.form.Ended()) << "the window is never shown";
     EXPECT_EQ(run.Exchange(),
               (std::vector<std::string>{
-                  "ActivateWindow(受注入力)",
+                  "ActivateWindow(受注入力)", "HideWindow()",
                   "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
                   "FindWindowByTitle(受注入力)", "SendCopyDataMessage(4660)", "EndProgram()"}));
     EXPECT_EQ(run.HandOff(), u"100-0001\r\n東京都千代田区千代田\r\n\r\n");
@@ -120,7 +127,7 @@ TEST(CloseSequence, CallerModeAfterAPickHandsOffThenSaves) {
     run.form.Close();
     EXPECT_TRUE(run.form.Ended());
     EXPECT_EQ(run.Exchange(), (std::vector<std::string>{
-                                  "ActivateWindow(受注入力)",
+                                  "ActivateWindow(受注入力)", "HideWindow()",
                                   "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
                                   "FindWindowByTitle(受注入力)", "SendCopyDataMessage(4660)",
                                   "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvt.ini)"}));

@@ -13,19 +13,27 @@ protected:
     MainForm form_{machine_.desktop};
 };
 
-TEST_F(FormEvents, KeywordTextLosesCrLfPairsThenLoneCrs) {
+// Windows: CR LF pairs go, then lone CRs; a lone LF stays. Where LF is the line end it goes as
+// CR LF does on Windows, and so do the CRs.
+TEST_F(FormEvents, KeywordTextLosesThePlatformsLineEndsThenLoneCrs) {
     const struct {
-        std::u16string typed, kept;
+        std::u16string lineEnd, typed, kept;
     } cases[] = {
-        {u"千代田\r\n", u"千代田"},
-        {u"a\r\nb\rc\nd", u"abc\nd"},
-        {u"\r\r\n\n", u"\n"},
-        {u"plain", u"plain"},
+        {u"\r\n", u"千代田\r\n", u"千代田"},
+        {u"\r\n", u"a\r\nb\rc\nd", u"abc\nd"},
+        {u"\r\n", u"\r\r\n\n", u"\n"},
+        {u"\r\n", u"plain", u"plain"},
+        {u"\n", u"東京都\n千代田", u"東京都千代田"},
+        {u"\n", u"a\r\nb\rc\nd\n", u"abcd"},
+        {u"\n", u"\r\r\n\n", u""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.lineEnd == u"\n" ? u"LF: " + c.typed : u"CR LF: " + c.typed));
+        machine_.desktop.lineEnd = c.lineEnd;
         form_.ChangeKeywordText(c.typed);
         EXPECT_EQ(form_.Control(ControlId::Text1).caption, c.kept);
     }
+    machine_.desktop.lineEnd = u"\r\n";
     form_.ChangeKeywordText(u"千代田\r\n");
     form_.KeyPressInKeyword(kEnterKey);
     EXPECT_EQ(form_.ResultCount(), 3u);
@@ -71,6 +79,20 @@ TEST_F(FormEvents, PicturesSearchAndOpenTheHelpAndHomePages) {
     EXPECT_EQ(machine_.desktop.calls,
               (std::vector<std::string>{"OpenWithShell(C:\\Tools\\Post\\ravto.htm)",
                                         "OpenWithShell(" + ToUtf8(kHomePage) + ")"}));
+}
+
+TEST_F(FormEvents, ALauncherThatCannotStartIsReportedWithoutIconAndTheToolGoesOn) {
+    machine_.desktop.launcherMissing = true;
+    form_.ClickImage(1);
+    form_.ClickImage(2);
+    EXPECT_FALSE(form_.Ended());
+    const std::string shown = "ShowMessage(「launcher」を起動できませんでした。\n\nnot found|0|" +
+                              ToUtf8(kFormCaption) + ")";
+    EXPECT_EQ(machine_.desktop.CallsNamed({"ShowMessage", "EndProgram"}),
+              (std::vector<std::string>{shown, shown}));
+    form_.ChangeKeywordText(u"千葉");
+    form_.KeyPressInKeyword(kEnterKey);
+    EXPECT_EQ(form_.ResultCount(), 2u);
 }
 
 TEST_F(FormEvents, ChangesAreAnnouncedOnce) {

@@ -123,6 +123,31 @@ TEST_F(ScratchFolder, AppDataFolderFollowsXdgAndIsCreated) {
     ::setenv("HOME", home.c_str(), 1);
 }
 
+TEST_F(ScratchFolder, OpenWithShellStartsXdgOpenOrSaysItCannot) {
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", folder_.string().c_str(), 1);
+    try {
+        desktop_.OpenWithShell(u"https://kelvora.example.jp/");
+        ADD_FAILURE() << "no xdg-open on PATH, yet nothing was reported";
+    } catch (const LaunchError& error) {
+        EXPECT_EQ(error.Launcher(), "xdg-open");
+        EXPECT_FALSE(error.Reason().empty());
+    }
+
+    // A stand-in launcher records its arguments: the target is one argument, unquoted.
+    const fs::path opened = folder_ / "opened";
+    {
+        std::ofstream script(folder_ / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << opened.string() << ".part'\n/bin/mv '"
+               << opened.string() << ".part' '" << opened.string() << "'\n";
+    }
+    fs::permissions(folder_ / "xdg-open", fs::perms::owner_all);
+    desktop_.OpenWithShell(u"/tmp/a b;$(x)/ravto.htm");
+    ::setenv("PATH", path.c_str(), 1);
+    for (int wait = 0; wait < 500 && !fs::exists(opened); ++wait) ::usleep(10000);
+    EXPECT_EQ(Bytes(opened), "/tmp/a b;$(x)/ravto.htm|");
+}
+
 TEST_F(ScratchFolder, ProgramFolderIsTheTestProgramsFolder) {
     const std::u16string folder = desktop_.ProgramFolder();
     ASSERT_FALSE(folder.empty());

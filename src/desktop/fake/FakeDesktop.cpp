@@ -118,7 +118,10 @@ void FakeDesktop::WriteTextFile(const std::u16string& path, const std::u16string
     files[path] = EncodeAnsi(text);
 }
 
-void FakeDesktop::OpenWithShell(const std::u16string& target) { Record("OpenWithShell", target); }
+void FakeDesktop::OpenWithShell(const std::u16string& target) {
+    Record("OpenWithShell", target);
+    if (launcherMissing) throw LaunchError("launcher", "not found");
+}
 
 bool FakeDesktop::ActivateWindow(const std::u16string& title) {
     Record("ActivateWindow", title);

@@ -23,6 +23,7 @@ public:
     std::u16string commandLine;
     std::u16string appDataFolder = u"C:\\Users\\u\\AppData\\Roaming";
     char16_t separator = u'\\';
+    std::u16string lineEnd = u"\r\n";
     std::map<std::u16string, std::string> files;  // path -> bytes in the system code page
     std::map<std::u16string, LocalTime> fileTimes;
     std::set<std::u16string> folders{u"C:\\Users\\u\\AppData\\Roaming"};
@@ -31,6 +32,7 @@ public:
     std::u16string clipboard;
     bool clipboardLocked = false;              // another program holds the clipboard
     std::set<std::u16string> readOnlyFolders;  // writes and creations below them fail
+    bool launcherMissing = false;              // OpenWithShell cannot start the launcher
 
     // What happened.
     std::vector<std::string> calls;
@@ -40,6 +42,7 @@ public:
     std::u16string ProgramFolder() override;
     std::u16string CommandLine() override;
     char16_t PathSeparator() const override { return separator; }
+    std::u16string_view LineEnd() const override { return lineEnd; }
     void EndProgram() override;
     void ShowMessage(const std::u16string& text, MessageIcon icon,
                      const std::u16string& title) override;

@@ -60,10 +60,10 @@ void LinuxDesktop::OpenWithShell(const std::u16string& target) {
     char program[] = "xdg-open";
     char* argv[] = {program, const_cast<char*>(argument.c_str()), nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) == 0) {
-        // xdg-open hands the target to the viewer and exits; reap it off the event thread.
-        std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
-    }
+    const int failure = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
+    if (failure != 0) throw LaunchError(program, std::strerror(failure));
+    // xdg-open hands the target to the viewer and exits; reap it off the event thread.
+    std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
 }
 
 }  // namespace kelvora

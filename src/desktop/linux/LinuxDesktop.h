@@ -13,7 +13,8 @@ public:
     std::u16string ProgramFolder() override;
     // $XDG_CONFIG_HOME, else ~/.config; created when missing, as the XDG rules ask.
     std::u16string AppDataFolder() override;
-    // xdg-open with the target as its one argument; no shell is involved.
+    // xdg-open with the target as its one argument; no shell is involved. Its own failures (no
+    // viewer for the target) stay with it, as the viewer's do on Windows.
     void OpenWithShell(const std::u16string& target) override;
 };
 

@@ -17,6 +17,7 @@ public:
     // The arguments joined by single spaces.
     std::u16string CommandLine() override;
     char16_t PathSeparator() const override { return u'/'; }
+    std::u16string_view LineEnd() const override { return u"\n"; }
 
     bool FileExists(const std::u16string& path) override;
     bool PathExists(const std::u16string& path) override;

@@ -62,7 +62,7 @@ void Win32Desktop::OpenWithShell(const std::u16string& target) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        throw ServiceError(LastErrorReport("cannot start " + ToUtf8(FromWide(command))));
+        throw LaunchError("rundll32.exe", LastErrorReport(ToUtf8(FromWide(command))));
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

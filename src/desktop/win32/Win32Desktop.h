@@ -26,6 +26,7 @@ public:
     std::u16string ProgramFolder() override;
     std::u16string CommandLine() override;
     char16_t PathSeparator() const override { return u'\\'; }
+    std::u16string_view LineEnd() const override { return u"\r\n"; }
 
     // MessageBoxW owned by the main window, with style 0 or MB_ICONWARNING (48).
     void ShowMessage(const std::u16string& text, MessageIcon icon,

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <limits>
 
 #include "ui/qt/Fonts.h"
 #include "ui/qt/ShapeWidget.h"
@@ -117,6 +118,10 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
             auto* box = new QFrame(parent);
             box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             box->setLineWidth(kPictureBoxBorder);
+            // The platform's default background, not the window's pale green it would inherit.
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+            box->setPalette(palette);
             box->setAutoFillBackground(true);
             box->setFocusPolicy(Qt::TabFocus);
             widget = box;
@@ -143,6 +148,8 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
         }
         case ControlKind::TextBox: {
             auto* edit = new QLineEdit(parent);
+            // The box has no length limit; Qt's default cuts a paste at 32,767 characters.
+            edit->setMaxLength(std::numeric_limits<int>::max());
             Paint(edit, design);
             widget = edit;
             break;
@@ -163,6 +170,9 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
             label->setAlignment(
                 (design.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
             if (design.border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            // The text starts right inside the border: a framed label's default indent would push
+            // it down by half an "x" and cut the bottom of the status line's kanji.
+            label->setIndent(0);
             Paint(label, design);
             widget = label;
             break;
@@ -304,6 +314,11 @@ void MainWindow::Apply(ControlId id) {
     switch (Design(id).kind) {
         case ControlKind::Window:
             setWindowTitle(caption);
+            if (!state.visible && isVisible()) {
+                hide();
+                // Off the screen before the close sequence goes on and waits for the caller.
+                QGuiApplication::sync();
+            }
             return;
         case ControlKind::CheckBox: {
             auto* box = static_cast<QCheckBox*>(widget);
@@ -326,7 +341,8 @@ void MainWindow::Apply(ControlId id) {
             static_cast<QLabel*>(widget)->setText(caption);
             break;
         case ControlKind::ListBox:
-            results_.Refresh();
+            // A new list shows its first line at the top, whatever the old one showed.
+            if (results_.Refresh()) list_->scrollToTop();
             SyncListSelection();
             break;
         case ControlKind::PictureBox:

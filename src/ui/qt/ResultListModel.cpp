@@ -11,13 +11,14 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     return QString::fromStdU16String(form_.ResultLineAt(static_cast<size_t>(index.row())));
 }
 
-void ResultListModel::Refresh() {
+bool ResultListModel::Refresh() {
     // A search first empties the list, then fills it, so new results always change the count.
     const int rows = static_cast<int>(form_.ResultCount());
-    if (rows == rows_) return;
+    if (rows == rows_) return false;
     beginResetModel();
     rows_ = rows;
     endResetModel();
+    return true;
 }
 
 }  // namespace kelvora

@@ -14,8 +14,8 @@ public:
     int rowCount(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Takes over the form's results after they changed.
-    void Refresh();
+    // Takes over the form's results after they changed; true when the lines are new ones.
+    bool Refresh();
 
 private:
     const MainForm& form_;

@@ -154,6 +154,8 @@ HWND MainWindow::CreateChild(const ControlDesign& design) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Of(design.font)), FALSE);
     if (design.kind == ControlKind::CheckBox)
         SendMessageW(child, BM_SETCHECK, CheckState(design.value), 0);
+    // No length limit: 0 lifts the edit control's default of 30,000 characters.
+    if (design.kind == ControlKind::TextBox) SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
     return child;
 }
 
@@ -201,6 +203,7 @@ void MainWindow::Redraw(ControlId id) {
     switch (Design(id).kind) {
         case ControlKind::Window:
             SetWindowTextW(window_, Wide(state.caption).c_str());
+            if (!state.visible) ShowWindow(window_, SW_HIDE);
             return;
         case ControlKind::TextBox:
             settingKeyword_ = true;
@@ -506,6 +509,17 @@ LRESULT CALLBACK MainWindow::KeywordProcedure(HWND window, UINT message, WPARAM 
 
 LRESULT CALLBACK MainWindow::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR, DWORD_PTR data) {
+    const int scroll = LOWORD(wParam);
+    if (message == WM_VSCROLL && (scroll == SB_THUMBTRACK || scroll == SB_THUMBPOSITION)) {
+        // The message carries the thumb's line in 16 bits only; the scroll bar knows all of it.
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        if (GetScrollInfo(window, SB_VERT, &info)) {
+            SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(info.nTrackPos), 0);
+            return 0;
+        }
+    }
     if (message == WM_MOUSEMOVE) {
         auto* self = reinterpret_cast<MainWindow*>(data);
         self->form_.MouseMoveOverBackground();

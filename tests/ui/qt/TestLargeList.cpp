@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "QtTestSupport.h"
@@ -37,6 +38,30 @@ TEST(LargeList, HyphensListEveryRecordAndTheStatusCountsThem) {
     QApplication::processEvents();
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last)));
     EXPECT_EQ(last.data().toString(), QString::fromUtf16(u"115-0000 東京都千代田区千代田"));
+}
+
+TEST(LargeList, ASecondSearchShowsItsFirstLineAtTheTop) {
+    test::WindowRun run(ManyRecords(2000));
+    run.Start();
+    auto* keyword = run.Find<QLineEdit>("Text1");
+    auto* list = run.Find<QListView>("List1");
+    auto search = [&](const char* text) {
+        keyword->clear();
+        keyword->insert(QString::fromUtf8(text));
+        QTest::keyClick(keyword, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    search("---");
+    for (const char* again : {"千代田", "---"}) {
+        SCOPED_TRACE(again);
+        list->scrollToBottom();
+        QApplication::processEvents();
+        ASSERT_GT(list->indexAt(QPoint(2, 2)).row(), 0) << "the old list is scrolled down";
+        search(again);
+        ASSERT_EQ(list->model()->rowCount(), 2000);
+        EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    }
 }
 
 }  // namespace

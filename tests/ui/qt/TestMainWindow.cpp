@@ -239,6 +239,8 @@ TEST_F(Window, PastedLineBreaksAreCleanedAndEnterThenSearches) {
     } cases[] = {
         {u"千代田\r\n", u"千代田"},
         {u"千\r代\r\n田", u"千代田"},
+        // LF is the line end of text copied on Linux.
+        {u"東京都\n千代田\n", u"東京都千代田"},
     };
     for (const auto& c : cases) {
         Keyword()->clear();
@@ -249,6 +251,67 @@ TEST_F(Window, PastedLineBreaksAreCleanedAndEnterThenSearches) {
     }
     QTest::keyClick(Keyword(), Qt::Key_Return);
     EXPECT_EQ(Status()->text(), Q(u"検索終了  3 件 見つかりました"));
+}
+
+// The label alone in device pixels, on a transparent ground.
+QImage Rendered(QLabel* label) {
+    const qreal ratio = label->devicePixelRatioF();
+    QImage image(label->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The height in device pixels of the ink that the label's text leaves: the label drawn with its
+// text against the label drawn without it.
+int InkHeight(QLabel* label) {
+    const QString text = label->text();
+    const QImage with = Rendered(label);
+    label->setText(QString());
+    const QImage without = Rendered(label);
+    label->setText(text);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y)) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Each label's text shows as tall as the same text drawn with room to spare, at the default size
+// and scaled (the test program runs again with QT_SCALE_FACTOR 1.5 and 2).
+TEST_F(Window, EveryLabelShowsItsTextWhole) {
+    run_.form->SetCaption(ControlId::Label2, u"検索終了  2723 件 見つかりました　青森県");
+    for (const ControlDesign& design : FormLayout()) {
+        if (design.kind != ControlKind::Label) continue;
+        SCOPED_TRACE(Name(design));
+        auto* label = run_.Find<QLabel>(design.name.data());
+        if (label->text().isEmpty()) continue;  // the settings band
+        QLabel free(label->text());
+        free.setFont(label->font());
+        free.resize(label->width(), 4 * label->height());
+        EXPECT_EQ(InkHeight(label), InkHeight(&free));
+    }
+}
+
+TEST_F(Window, TheKeywordBoxTakesAPasteOfAnyLength) {
+    const QString pasted(40000, QChar(u'千'));
+    QGuiApplication::clipboard()->setText(pasted);
+    Keyword()->paste();
+    EXPECT_EQ(Keyword()->text().size(), 40000);
+    EXPECT_EQ(run_.form->Control(ControlId::Text1).caption.size(), 40000u);
+}
+
+TEST_F(Window, TheProgressBarHasThePlatformsDefaultBackground) {
+    QWidget* bar = Widget("PictureNBar(0)");
+    bar->show();
+    const QColor inside = PixelAt(bar->geometry().topLeft() + QPoint(50, 8));
+    EXPECT_EQ(inside, QApplication::palette().color(QPalette::Window));
+    EXPECT_NE(inside.rgb() & 0xFFFFFF, 0xC0FFC0u) << "not the window's pale green";
 }
 
 TEST_F(Window, RelayoutFollowsTheClientSizeAboveTheTwipsThresholds) {

@@ -99,10 +99,13 @@ protected:
             ::_exit(127);
         }
         ::close(ready[1]);
-        char number[16] = {};
-        const ssize_t got = ::read(ready[0], number, sizeof number - 1);
+        // Xvfb writes the number and the newline apart, and ends when the newline finds the pipe
+        // closed: read up to it.
+        std::string number;
+        char got = 0;
+        while (::read(ready[0], &got, 1) == 1 && got != '\n') number += got;
         ::close(ready[0]);
-        if (got > 0) display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        if (got == '\n') display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
     }
     static void TearDownTestSuite() {
@@ -219,6 +222,89 @@ Window OpenWindow(Display* display, const std::string& title, bool netName) {
         XWindowEvent(display, window, StructureNotifyMask, &event);
     }
     return window;
+}
+
+// The tool's top-level window whose title begins with the text, or 0 when none is mapped.
+Window ToolWindow(const std::u16string& title) {
+    for (const auto& window : X11Windows().TopLevelWindows()) {
+        if (window.title.rfind(title, 0) == 0) return window.window;
+    }
+    return 0;
+}
+
+// In caller mode the window leaves the screen as the close starts, right after the caller is
+// activated: by the time the copy-data message arrives it is unmapped, so a caller that is slow
+// to acknowledge leaves no unresponsive window behind.
+TEST_F(XServer, ClosingInCallerModeHidesTheWindowBeforeTheCopyDataMessage) {
+    Installed installed;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window caller = OpenWindow(display, "受注入力", true);
+    XSync(display, False);
+
+    // Ended here unless it ends by itself.
+    struct Process {
+        pid_t id = 0;
+        ~Process() {
+            if (id <= 0) return;
+            ::kill(id, SIGKILL);
+            ::waitpid(id, nullptr, 0);
+        }
+    } tool;
+    tool.id = ::fork();
+    if (tool.id == 0) {
+        ::execl(installed.tool.c_str(), installed.tool.c_str(), "受注入力",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    Window window = 0;
+    for (int tries = 0; tries < 300 && window == 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window = ToolWindow(u"Kelvora[Quillet♪アプリ] -受注入力");
+    }
+    ASSERT_NE(window, 0u) << "the tool's window never showed";
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+
+    // The message goes to the caller's window, created on this connection.
+    const Atom copyData = XInternAtom(display, "KELVORA_COPYDATA", False);
+    bool received = false;
+    for (int tries = 0; tries < 300 && !received; ++tries) {
+        while (!received && XPending(display) > 0) {
+            XEvent event{};
+            XNextEvent(display, &event);
+            received = event.type == ClientMessage && event.xclient.window == caller &&
+                       event.xclient.message_type == copyData;
+        }
+        if (!received) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(received) << "no copy-data message reached the caller";
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    EXPECT_EQ(attributes.map_state, IsUnmapped) << "still on the screen while the caller is asked";
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    EXPECT_EQ(focus, caller) << "the caller was activated first";
+
+    const long handled = 1;
+    XChangeProperty(display, window, XInternAtom(display, "KELVORA_COPYDATA_DONE", False),
+                    XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&handled), 1);
+    XFlush(display);
+    int status = -1;
+    ASSERT_EQ(::waitpid(tool.id, &status, 0), tool.id);
+    tool.id = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    XCloseDisplay(display);
 }
 
 TEST_F(XServer, WindowsAreFoundByTitleAndActivated) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "CallerHarness.h"
@@ -107,11 +108,117 @@ TEST(CallerHandOff, InteractiveRunHandsOffThePickAndSavesTheSettings) {
     ASSERT_EQ(caller.WaitForExit(60s), 0);
 
     ExpectOneCopyDataFromTheTool(caller, main);
+    EXPECT_FALSE(caller.Received()[0].senderVisible) << "hidden as the close sequence starts";
     // In caller mode the clipboard gets the code alone; the address comes through Check2.
     EXPECT_EQ(ReadBytes(tool.settingsFolder + L"\\rvtC.sys"),
               Cp932(L"100-0001\r\n東京都千代田区千代田\r\n\r\n"));
     EXPECT_EQ(ReadBytes(tool.settingsFolder + L"\\rvt.ini"),
               "\r\n0\r\n1\r\n1\r\n0\r\n\r\n\r\n\r\n");
+}
+
+// The tool started without a caller, its window shown, with the keyword box and the list.
+struct ShownTool {
+    Caller caller{L"Kelvora test"};
+    HWND main = nullptr, keyword = nullptr, list = nullptr;
+
+    explicit ShownTool(const ToolFolders& tool) {
+        if (!caller.Start(tool.exe, L"")) return;
+        caller.PumpUntil([&] { return (main = caller.ToolWindow()) != nullptr; }, 60s);
+        if (main == nullptr) return;
+        keyword = caller.ToolControl(main, L"Edit");
+        list = caller.ToolControl(main, L"ListBox");
+    }
+    void Search(const std::wstring& text) {
+        SendMessageW(keyword, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(keyword, WM_CHAR, VK_RETURN, 1);
+    }
+};
+
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+TEST(ToolWindow, TheKeywordBoxTakesAPasteOfAnyLength) {
+    const ToolFolders tool = PrepareTool(L"KelvoraPaste", FixtureData());
+    if (const std::string missing = MissingPrerequisite(tool); !missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    ShownTool shown(tool);
+    ASSERT_NE(shown.keyword, nullptr);
+    PutOnClipboard(std::wstring(40000, L'千'));
+    SendMessageW(shown.keyword, WM_PASTE, 0, 0);
+    EXPECT_EQ(SendMessageW(shown.keyword, WM_GETTEXTLENGTH, 0, 0), 40000);
+    PostMessageW(shown.main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(shown.caller.WaitForExit(60s), 0);
+}
+
+// Mouse input as the user gives it, in screen pixels.
+void MouseAt(POINT point, DWORD buttons) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
+    SendInput(1, &input, sizeof input);
+}
+
+// Dragging the thumb of a list of every record reaches lines beyond 16-bit positions.
+TEST(ToolWindow, TheListsScrollThumbReachesEveryLineOfTheLargestList) {
+    std::string data;
+    for (int i = 0; i < 150001; ++i) {
+        data += Record(std::to_wstring(1000000 + i), L"東京都千代田区千代田");
+    }
+    data += "eNd\r\n";
+    const ToolFolders tool = PrepareTool(L"KelvoraScroll", data);
+    if (const std::string missing = MissingPrerequisite(tool); !missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    ShownTool shown(tool);
+    ASSERT_NE(shown.list, nullptr);
+    shown.Search(L"-");
+    const auto count = static_cast<int>(SendMessageW(shown.list, LB_GETCOUNT, 0, 0));
+    ASSERT_EQ(count, 150001);
+
+    // The vertical scroll bar runs down the right edge inside the list's sunken border.
+    RECT outer{}, client{};
+    GetWindowRect(shown.list, &outer);
+    GetClientRect(shown.list, &client);
+    const int edge = (outer.right - outer.left - client.right - GetSystemMetrics(SM_CXVSCROLL)) / 2;
+    const int x = outer.right - edge - GetSystemMetrics(SM_CXVSCROLL) / 2;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int trackTop = outer.top + edge + arrow, trackBottom = outer.bottom - edge - arrow;
+    const int lines =
+        client.bottom / static_cast<int>(SendMessageW(shown.list, LB_GETITEMHEIGHT, 0, 0));
+    auto topLine = [&] {
+        shown.caller.PumpUntil([] { return false; }, 300ms);
+        return static_cast<int>(SendMessageW(shown.list, LB_GETTOPINDEX, 0, 0));
+    };
+
+    MouseAt({x, trackTop + 3}, 0);
+    MouseAt({x, trackTop + 3}, MOUSEEVENTF_LEFTDOWN);
+    topLine();
+    MouseAt({x, (trackTop + trackBottom) / 2}, 0);
+    const int middle = topLine();
+    EXPECT_GT(middle, count * 4 / 10) << "dragged to the middle";
+    EXPECT_LT(middle, count * 6 / 10) << "dragged to the middle";
+    MouseAt({x, (trackTop + trackBottom) / 2}, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(topLine(), middle) << "the thumb stays where it was let go";
+
+    MouseAt({x, trackBottom - 3}, 0);
+    MouseAt({x, trackBottom - 3}, MOUSEEVENTF_LEFTDOWN);
+    topLine();
+    MouseAt({x, trackBottom + arrow / 2}, 0);
+    MouseAt({x, trackBottom + arrow / 2}, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(topLine(), count - lines) << "dragged to the end, the last line shows";
+
+    PostMessageW(shown.main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(shown.caller.WaitForExit(60s), 0);
 }
 
 }  // namespace
