@@ -210,8 +210,8 @@ TEST(ToolWindow, TheListsScrollThumbReachesEveryLineOfTheLargestList) {
     MouseAt({x, (trackTop + trackBottom) / 2}, MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(topLine(), middle) << "the thumb stays where it was let go";
 
-    MouseAt({x, trackBottom - 3}, 0);
-    MouseAt({x, trackBottom - 3}, MOUSEEVENTF_LEFTDOWN);
+    // The pointer is still on the thumb.
+    MouseAt({x, (trackTop + trackBottom) / 2}, MOUSEEVENTF_LEFTDOWN);
     topLine();
     MouseAt({x, trackBottom + arrow / 2}, 0);
     MouseAt({x, trackBottom + arrow / 2}, MOUSEEVENTF_LEFTUP);
