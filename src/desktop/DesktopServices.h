@@ -16,8 +16,7 @@ public:
 };
 
 // Raised by OpenWithShell when the platform's launcher itself cannot be started; what the
-// launcher or the viewer fails at later never reaches the tool.
-// Both texts are UTF-8.
+// launcher or the viewer fails at later never reaches the tool. Both texts are UTF-8.
 class LaunchError : public ServiceError {
 public:
     LaunchError(const std::string& launcher, const std::string& reason)
