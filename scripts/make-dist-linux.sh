@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Gathers the programs and the files that lie beside them into dist/linux/.
+# Gathers the programs and the files that lie beside them into the program folder
+# dist/linux/kelvora/ (the settings folder takes its name: ~/.config/kelvora). Copies keep their
+# modified times: the data file's time is the date of its data, which the window shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/default
-mkdir -p dist/linux
+folder=dist/linux/kelvora
+rm -rf dist/linux
+mkdir -p "$folder"
 for program in kelvora kelvora-cli; do
   found=$(find "$build/src/ui" -maxdepth 2 -type f -name "$program" -perm -u+x | head -n 1)
-  [[ -n "$found" ]] && install -m 755 "$found" dist/linux/
+  [[ -n "$found" ]] && install -p -m 755 "$found" "$folder/"
 done
-for beside in data/qlKEN_ALL.CSV data/ravto.htm; do
-  [[ -e "$beside" ]] && install -m 644 "$beside" dist/linux/
+for beside in data/ravto.htm build/data/qlKEN_ALL.CSV; do
+  [[ -e "$beside" ]] && install -p -m 644 "$beside" "$folder/"
 done
-if [[ -e build/data/qlKEN_ALL.CSV ]]; then install -m 644 build/data/qlKEN_ALL.CSV dist/linux/; fi
-echo "dist/linux: $(ls dist/linux | tr '\n' ' ')"
+echo "$folder: $(ls "$folder" | tr '\n' ' ')"

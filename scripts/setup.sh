@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up everything missing on a Debian 12 machine and builds the program folder dist/linux/.
+# Sets up everything missing on a Debian 12 machine and builds the program folder dist/linux/kelvora/.
 # Run as root (or with sudo) the first time, so that missing packages can be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
