@@ -8,6 +8,7 @@
 #include "desktop/TextLines.h"
 #include "postal/RecordStore.h"
 #include "postal/Search.h"
+#include "prepare/DataDate.h"
 #include "prepare/PreparedFile.h"
 
 namespace kelvora {
@@ -49,6 +50,17 @@ TEST_F(DefaultDataTest, FirstAndLastRecords) {
     EXPECT_EQ(ToUtf8(store_.Record(0)), ToUtf8(test::AreaLine(u"0010000", u"北海道札幌市北区")));
     EXPECT_EQ(ToUtf8(store_.Record(store_.Count() - 1)),
               ToUtf8(test::AreaLine(u"9998531", u"山形県飽海郡遊佐町菅里")));
+}
+
+TEST_F(DefaultDataTest, ModifiedTimeIsTheDateOfThePackagesData) {
+    if (std::filesystem::exists(KELVORA_USER_DATA)) {
+        GTEST_SKIP() << "setup used the data prepared at " << KELVORA_USER_DATA;
+    }
+    using namespace std::chrono;
+    const year_month_day day{
+        floor<days>(DataTime::clock::to_sys(FileDataTime(KELVORA_DEFAULT_DATA)))};
+    // The pinned package holds Japan Post's data of September 2025.
+    EXPECT_EQ(day.year() / day.month(), 2025y / September);
 }
 
 TEST_F(DefaultDataTest, EveryRecordIsWellFormedOrderedAndDistinct) {

@@ -3,6 +3,7 @@
 #include "ToolsTestSupport.h"
 #include "desktop/AnsiCodec.h"
 #include "postal/RecordStore.h"
+#include "prepare/DataDate.h"
 #include "prepare/PrepareCommand.h"
 
 namespace kelvora {
@@ -25,6 +26,31 @@ TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     EXPECT_EQ(store.Record(0), test::AreaLine(u"0240341", u"岩手県和賀郡西和賀町杉名畑"));
     EXPECT_EQ(store.Record(13), test::AreaLine(u"1000001", u"東京都千代田区千代田"));
     EXPECT_EQ(store.Record(34), test::AreaLine(u"9800811", u"宮城県仙台市青葉区一番町"));
+}
+
+TEST(PrepareCommandTest, OutputTakesTheDateOfTheNewestInputsData) {
+    using namespace std::chrono;
+    test::TemporaryFolder folder;
+    const auto older = folder / "older.csv";
+    const auto newer = folder / "newer.csv";
+    std::filesystem::copy_file(test::Fixture("utf_ken_all_tokyo.csv"), older);
+    std::filesystem::copy_file(test::Fixture("KEN_ALL_quirks.CSV"), newer);
+    const sys_seconds olderTime = sys_days{2024y / 12 / 27} + hours{9};
+    const sys_seconds newerTime = sys_days{2025y / 1 / 31} + hours{9};
+    SetDataTime(older, DataTime::clock::from_sys(olderTime));
+    SetDataTime(newer, DataTime::clock::from_sys(newerTime));
+    const auto out = folder / "qlKEN_ALL.CSV";
+    const auto outTime = [&] { return DataTime::clock::to_sys(FileDataTime(out)); };
+
+    ASSERT_EQ(RunPrepareCommand(
+                  {"--ken-all", newer.string(), "--ken-all", older.string(), "-o", out.string()}),
+              0);
+    EXPECT_EQ(outTime(), newerTime);
+    // The package's stated date (30 September 2025) is newer than both files.
+    ASSERT_EQ(RunPrepareCommand({"--ken-all", older.string(), "--jpostal-json",
+                                 FixtureArgument("jpostal"), "-o", out.string()}),
+              0);
+    EXPECT_EQ(outTime(), sys_days{2025y / 9 / 30} + hours{12});
 }
 
 TEST(PrepareCommandTest, MalformedArgumentsAreErrors) {

@@ -1,11 +1,13 @@
 #include "prepare/PrepareCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "desktop/DesktopServices.h"
 #include "desktop/FileBytes.h"
+#include "prepare/DataDate.h"
 #include "prepare/InputError.h"
 #include "prepare/InputText.h"
 #include "prepare/JigyosyoReader.h"
@@ -60,6 +62,17 @@ void CreateParentFolders(const std::filesystem::path& path) {
     }
 }
 
+// The date of the newest input's data.
+DataTime NewestDataTime(const std::vector<Input>& inputs) {
+    DataTime newest = DataTime::min();
+    for (const Input& input : inputs) {
+        const DataTime time = input.read == ReadJpostalJsonFolder ? JpostalDataTime(input.path)
+                                                                  : FileDataTime(input.path);
+        newest = std::max(newest, time);
+    }
+    return newest;
+}
+
 }  // namespace
 
 int RunPrepareCommand(const std::vector<std::string>& arguments) {
@@ -73,8 +86,10 @@ int RunPrepareCommand(const std::vector<std::string>& arguments) {
         for (const Input& input : options.inputs) input.read(input.path, records);
         const size_t read = records.size();
         const std::vector<std::u16string> lines = PreparedLines(std::move(records));
+        const DataTime dataTime = NewestDataTime(options.inputs);
         CreateParentFolders(*options.output);
         ReplaceFileBytes(options.output->u16string(), EncodePreparedFile(lines));
+        SetDataTime(*options.output, dataTime);
         std::fprintf(stderr,
                      "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped)\n",
                      lines.size(), DisplayName(*options.output).c_str(), read - lines.size());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -37,8 +39,14 @@ protected:
     }
     // Runs kelvora-cli search with the arguments (each quoted) on the fixture data file.
     Outcome Search(const std::vector<std::string>& arguments, bool withData = true) {
-        std::string command = std::string("\"") + KELVORA_CLI + "\" search";
-        if (withData) command += " --data \"" + (folder_ / "data.csv").string() + "\"";
+        std::vector<std::string> all{"search"};
+        if (withData) all.insert(all.end(), {"--data", (folder_ / "data.csv").string()});
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return Run(all);
+    }
+    // Runs kelvora-cli with the arguments, each quoted.
+    Outcome Run(const std::vector<std::string>& arguments) {
+        std::string command = std::string("\"") + KELVORA_CLI + "\"";
         for (const auto& argument : arguments) command += " \"" + argument + "\"";
         command +=
             " >\"" + (folder_ / "out").string() + "\" 2>\"" + (folder_ / "err").string() + "\"";
@@ -98,6 +106,38 @@ TEST_F(CliSearch, ErrorsUseTheWindowsMessages) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("データファイルがありません"), std::string::npos);
     EXPECT_NE(missing.err.find("none.csv"), std::string::npos);
+}
+
+TEST_F(CliSearch, InfoTellsTheDataFileItsDateAndRecordsAndTheVersion) {
+    const fs::path data = folder_ / "data.csv";
+    // 5 January: the date is written without leading zeros, as in the window's banner.
+    const std::time_t noon = [] {
+        std::tm local{};
+        local.tm_year = 2025 - 1900;
+        local.tm_mon = 0;
+        local.tm_mday = 5;
+        local.tm_hour = 12;
+        local.tm_isdst = -1;
+        return std::mktime(&local);
+    }();
+    fs::last_write_time(
+        data, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(noon)));
+    const Outcome info = Run({"info", "--data", data.string()});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out, "データファイル / data file: " + data.string() +
+                            "\nバージョン / version: " + KELVORA_VERSION +
+                            "\nデータの日付 / data date: 2025/1/5\n件数 / records: " +
+                            std::to_string(test::SampleRecords().size()) + "\n");
+
+    const Outcome missing = Run({"info", "--data", (folder_ / "none.csv").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.csv"), std::string::npos) << missing.err;
+}
+
+TEST_F(CliSearch, VersionPrintsTheProgramVersion) {
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kelvora-cli ") + KELVORA_VERSION + "\n");
 }
 
 }  // namespace
