@@ -1,0 +1,29 @@
+# The Debian package (cpack -G DEB in the build folder): the Linux install under /usr, with the
+# shared-library dependencies found by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kelvora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${KELVORA_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese postal code lookup")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Type a place name (kanji, hiragana or katakana, full or half width) or a
+postal code; Kelvora lists every matching record of Japan Post's data, and
+the line you pick puts the code, optionally with the postal mark and the
+address, on the clipboard. Another program can start it with its window
+title and get the picked code back.
+.
+The package holds the window (Qt 6), the command-line program kelvora-cli
+and Japan Post's postal data.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+include(CPack)
