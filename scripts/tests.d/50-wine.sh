@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows program: cross-builds it with MinGW-w64, then runs under Wine the core tests, the
-# tests of the Win32 services and the calling-program tests against dist/windows/kelvora.exe.
+# tests of the Win32 services and the calling-program tests against dist/windows/Kelvora/kelvora.exe,
+# then checks the zip's tool and the installer (silent install, the installed kelvora-cli.exe
+# info, silent uninstall that leaves only the user's settings).
 # Wine runs in a prefix of its own inside build/mingw, with LANG=ja_JP.UTF-8 (which gives the
 # system code page 932) from a locale compiled into the build tree, on a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineserver winepath Xvfb localedef zip; do
+for tool in x86_64-w64-mingw32-g++-posix wine wineserver winepath Xvfb localedef zip unzip makensis; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: the Windows tests under Wine need $tool, which this machine lacks (see scripts/packages.txt)"
     exit 77  # skipped
@@ -53,7 +55,7 @@ fi
 timeout 60 wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /f >/dev/null 2>&1 || true
 timeout 120 wineserver -w
 
-KELVORA_EXE=$(winepath -w dist/windows/kelvora.exe)
+KELVORA_EXE=$(winepath -w dist/windows/Kelvora/kelvora.exe)
 export KELVORA_EXE
 failed=()
 programs=()
@@ -66,6 +68,44 @@ for program in "${programs[@]}"; do
   if ! timeout 900 wine "$program"; then failed+=("$program"); fi
   timeout 120 wineserver -w
 done
+
+check() {  # check DESCRIPTION COMMAND...: runs the command, records the description when it fails
+  if ! "${@:2}"; then echo "wine tests: FAILED: $1" >&2; failed+=("$1"); fi
+}
+data_date=$(date -r build/data/qlKEN_ALL.CSV +%Y/%-m/%-d)
+settings="$(winepath -u "$(timeout 60 wine cmd /c echo %APPDATA% | tr -d '\r')")/Kelvora"
+
+echo "== wine: the zip's tool keeps its files in %APPDATA%\Kelvora"
+unzipped=$root/zip
+rm -rf "$unzipped" "$settings/rvtC.sys"
+unzip -q dist/kelvora-windows.zip -d "$unzipped"
+# A code with one result: the tool hands it off at once, without a window.
+timeout 120 wine "$unzipped/Kelvora/kelvora.exe" '受注入力>>>100-0001' || true
+timeout 120 wineserver -w
+check "the zip's tool wrote no hand-off file in $settings" \
+  grep -q '^100-0001' "$settings/rvtC.sys"
+
+echo "== wine: installer"
+installed=$(winepath -u 'C:\Program Files\Kelvora')
+menu_entry="$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/Kelvora 郵便番号検索.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvora'
+timeout 300 wine dist/kelvora-setup.exe /S
+timeout 120 wineserver -w
+info=$(timeout 120 wine "$installed/kelvora-cli.exe" info | tr -d '\r')
+echo "$info"
+check "the installed kelvora-cli.exe info does not tell the data date $data_date" \
+  grep -qx "データの日付 / data date: $data_date" <<<"$info"
+check "no Start-menu entry at $menu_entry" test -f "$menu_entry"
+check "no uninstaller registered at $uninstall_key" \
+  timeout 60 wine reg query "$uninstall_key" /v UninstallString
+timeout 300 wine "$installed/uninstall.exe" /S
+timeout 120 wineserver -w
+check "the uninstaller left $installed" test ! -e "$installed"
+check "the uninstaller left the Start-menu entry" test ! -e "$menu_entry"
+check "the uninstaller left its registration" \
+  bash -c "! timeout 60 wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "the uninstaller removed the user's settings" test -f "$settings/rvtC.sys"
+
 if ((${#failed[@]})); then
   echo "wine tests: FAILED: ${failed[*]}" >&2
   exit 1
