@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/HomePage.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/Version.h"
 #include "postal/Search.h"
@@ -142,10 +143,9 @@ void MainForm::ClickImage(int index) {
         if (index == 0) {
             SearchRecords();
         } else if (index == 1) {
-            OpenPage(desktop_.ProgramFolder() + desktop_.PathSeparator() +
-                     std::u16string(kHelpFileName));
+            OpenPage(HelpFilePath());
         } else if (index == 2) {
-            OpenPage(std::u16string(kHomePage));
+            OpenPage(HomePageTarget(kConfiguredHomePage, HelpFilePath(), desktop_.PathSeparator()));
         }
     });
 }
@@ -208,6 +208,10 @@ void MainForm::ClearResults() {
     results_.clear();
     selected_ = -1;
     Changed(ControlId::List1);
+}
+
+std::u16string MainForm::HelpFilePath() {
+    return desktop_.ProgramFolder() + desktop_.PathSeparator() + std::u16string(kHelpFileName);
 }
 
 std::u16string MainForm::DataFilePath() {

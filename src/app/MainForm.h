@@ -26,7 +26,6 @@ struct ControlState {
 
 inline constexpr std::u16string_view kDataFileName = u"qlKEN_ALL.CSV";
 inline constexpr std::u16string_view kHelpFileName = u"ravto.htm";
-inline constexpr std::u16string_view kHomePage = u"https://kelvora.example.jp/";
 inline constexpr int kEnterKey = 13;
 
 class MainForm {
@@ -74,6 +73,7 @@ public:
 
     // --- Window procedures (also used by the command-line front-end) -------------------------
     std::u16string DataFilePath();
+    std::u16string HelpFilePath();
     // Fills the record store from the data file at path.
     void LoadRecords(const std::u16string& path);
     void SearchRecords();

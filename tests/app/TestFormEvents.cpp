@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/HomePage.h"
 #include "app/MainForm.h"
 
 namespace kelvora {
@@ -76,9 +77,31 @@ TEST_F(FormEvents, PicturesSearchAndOpenTheHelpAndHomePages) {
     machine_.desktop.calls.clear();
     form_.ClickImage(1);
     form_.ClickImage(2);
+    const std::string home = kConfiguredHomePage.empty() ? "file:///C:/Tools/Post/ravto.htm#about"
+                                                         : ToUtf8(kConfiguredHomePage);
     EXPECT_EQ(machine_.desktop.calls,
               (std::vector<std::string>{"OpenWithShell(C:\\Tools\\Post\\ravto.htm)",
-                                        "OpenWithShell(" + ToUtf8(kHomePage) + ")"}));
+                                        "OpenWithShell(" + home + ")"}));
+}
+
+TEST(HomePage, TheConfiguredPageOrElseTheManualsAboutSection) {
+    const struct {
+        std::u16string_view configured, helpFile;
+        char16_t separator;
+        std::u16string_view expected;
+    } cases[] = {
+        {u"https://example.net/", u"C:\\Tools\\ravto.htm", u'\\', u"https://example.net/"},
+        {u"", u"C:\\Tools\\ravto.htm", u'\\', u"file:///C:/Tools/ravto.htm#about"},
+        {u"", u"C:\\Program Files\\Kelvora\\ravto.htm", u'\\',
+         u"file:///C:/Program%20Files/Kelvora/ravto.htm#about"},
+        {u"", u"/usr/lib/kelvora/ravto.htm", u'/', u"file:///usr/lib/kelvora/ravto.htm#about"},
+        {u"", u"/home/u/郵便#1/ravto.htm", u'/',
+         u"file:///home/u/%E9%83%B5%E4%BE%BF%231/ravto.htm#about"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUtf8(HomePageTarget(c.configured, c.helpFile, c.separator)), ToUtf8(c.expected))
+            << ToUtf8(c.helpFile);
+    }
 }
 
 TEST_F(FormEvents, ALauncherThatCannotStartIsReportedWithoutIconAndTheToolGoesOn) {

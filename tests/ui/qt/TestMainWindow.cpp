@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "QtTestSupport.h"
+#include "app/HomePage.h"
 
 namespace kelvora {
 namespace {
@@ -388,8 +389,9 @@ TEST_F(Window, TheHelpAndHomePicturesOpenThePageAndTheHomePage) {
     QTest::mouseClick(Widget("Image1(1)"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QTest::mouseClick(Widget("Image1(2)"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     ASSERT_EQ(run_.desktop->opened.size(), 2u);
-    EXPECT_EQ(run_.desktop->opened[0], run_.desktop->ProgramFolder() + u"/ravto.htm");
-    EXPECT_EQ(run_.desktop->opened[1], kHomePage);
+    const std::u16string helpFile = run_.desktop->ProgramFolder() + u"/ravto.htm";
+    EXPECT_EQ(run_.desktop->opened[0], helpFile);
+    EXPECT_EQ(run_.desktop->opened[1], HomePageTarget(kConfiguredHomePage, helpFile, u'/'));
 }
 
 TEST(WindowStart, ACodeWithOneResultNeverShowsTheWindow) {
