@@ -1,7 +1,8 @@
 ; The Windows installer: installs the program folder to Program Files\Kelvora (so the settings go to
 ; %APPDATA%\Kelvora), adds a Start-menu entry and registers the uninstaller in the list of programs.
 ; makensis -DVERSION=22.0 -DSOURCE=<program folder> -DOUTFILE=<installer> kelvora.nsi
-Unicode true
+; 64-bit, as the programs are.
+Target amd64-unicode
 ManifestDPIAware true
 !include "MUI2.nsh"
 !include "x64.nsh"

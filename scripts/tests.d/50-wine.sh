@@ -91,7 +91,7 @@ menu_entry="$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvora'
 timeout 300 wine dist/kelvora-setup.exe /S
 timeout 120 wineserver -w
-info=$(timeout 120 wine "$installed/kelvora-cli.exe" info | tr -d '\r')
+info=$(timeout 120 wine "$installed/kelvora-cli.exe" info | tr -d '\r' || true)
 echo "$info"
 check "the installed kelvora-cli.exe info does not tell the data date $data_date" \
   grep -qx "データの日付 / data date: $data_date" <<<"$info"
