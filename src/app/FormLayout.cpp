@@ -63,15 +63,41 @@ constexpr std::array<ControlDesign, kControlCount> kLayout{{
     {C::Form1, "Form1", K::Window, C::Form1, {0, 0, kDesignClientWidth, kDesignClientHeight},
      kFormCaption, kPaleGreen, kNone, F::UiDefault, true, 0},
 }};
+
+constexpr std::array<AccessibleText, kControlCount> kAccessible{{
+    {C::CheckPref, u"住所を貼り付ける際都道府県を省く", u"貼り付ける住所から都道府県名を省きます。この設定は保存されません。"},
+    {C::Frame1, u"クリップボードに貼る際の設定", u"検索結果を選んだときにクリップボードに貼る内容の設定です。"},
+    {C::Check1_0, u"”〒”マーク", u"クリップボードに貼る郵便番号の前に 〒 を付けます。"},
+    {C::Check1_1, u"住所", u"クリップボードに郵便番号のあとに住所も貼ります。"},
+    {C::PictureNBar0, u"進み具合", u"検索の進み具合を示します。"},
+    {C::ShapeNBar1, u"進み具合の帯", u"検索の進み具合を示す帯です。"},
+    {C::CheckClickOff, u"検索結果をクリックでウィンドウを閉じる", u"検索結果を選ぶと、貼り付けてからツールを終了します。"},
+    {C::List1, u"検索結果", u"キーワードを含む郵便番号と住所の一覧です。行を選ぶとその郵便番号をクリップボードに貼ります。"},
+    {C::Text1, u"検索キーワード", u"区市町村名・町域名または郵便番号を入力し、Enter キーで検索します。"},
+    {C::Frame2, u"Quillet♪アプリ設定", u"呼び出し元のソフトに渡す内容の設定です。"},
+    {C::Check2, u"住所も自動入力する", u"呼び出し元のソフトに郵便番号と一緒に住所も渡します。"},
+    {C::ShapeCMask0, u"絵の強調", u"マウスが乗っている絵を黄色く強調します。"},
+    {C::Image1_2, u"ホームページ", u"発行元のホームページ、またはこのツールについての説明を開きます。"},
+    {C::Image1_1, u"説明書", u"説明書を開きます（F1 キー）。"},
+    {C::Image1_0, u"検索", u"キーワードで検索します（Enter キーと同じ）。"},
+    {C::Label2, u"状況", u"見つかった件数や、クリップボードに貼った内容を示します。"},
+    {C::Label1_2, u"検索：区市町村名　町域名または郵便番号", u"キーワード欄の見出しです。"},
+    {C::Label1_0, u"検索結果の説明", u"検索結果をクリックすると内容をクリップボードに貼り付けます。"},
+    {C::LabelVVer0, u"データの日付とバージョン", u"郵便番号データの日付とこのツールのバージョンです。"},
+    {C::LabelVVer1, u"設定の帯", u"設定のチェックボックスが並ぶ帯です。"},
+    {C::Form1, u"Kelvora 郵便番号検索", u"日本の郵便番号と住所を調べ、選んだ郵便番号をクリップボードに貼ります。"},
+}};
 // clang-format on
 
-constexpr bool TableFollowsIds() {
+template <typename Table>
+constexpr bool FollowsIds(const Table& table) {
     for (int i = 0; i < kControlCount; ++i) {
-        if (static_cast<int>(kLayout[i].id) != i) return false;
+        if (static_cast<int>(table[i].id) != i) return false;
     }
     return true;
 }
-static_assert(TableFollowsIds(), "the layout table lists the controls in ControlId order");
+static_assert(FollowsIds(kLayout), "the layout table lists the controls in ControlId order");
+static_assert(FollowsIds(kAccessible), "the accessible texts list the controls in ControlId order");
 
 constexpr int CountOfKind(ControlKind kind) {
     int count = 0;
@@ -84,6 +110,7 @@ static_assert(CountOfKind(K::Image) == kImageCount, "every picture has an index"
 
 const std::array<ControlDesign, kControlCount>& FormLayout() { return kLayout; }
 const ControlDesign& Design(ControlId id) { return kLayout[static_cast<int>(id)]; }
+const AccessibleText& Accessible(ControlId id) { return kAccessible[static_cast<int>(id)]; }
 int ImageIndex(ControlId id) {
     for (int index = 0; index < kImageCount; ++index) {
         if (kImageControls[index] == id) return index;

@@ -114,4 +114,12 @@ inline constexpr ControlId ImageControl(int index) { return kImageControls[index
 // The index of a picture, or -1 for any other control.
 int ImageIndex(ControlId id);
 
+// What assistive technology (a screen reader) tells of a control: its name and what it does.
+struct AccessibleText {
+    ControlId id;
+    std::u16string_view name;
+    std::u16string_view description;
+};
+const AccessibleText& Accessible(ControlId id);
+
 }  // namespace kelvora

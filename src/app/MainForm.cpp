@@ -161,6 +161,8 @@ void MainForm::OpenPage(const std::u16string& target) {
     }
 }
 
+void MainForm::PressHelpKey() { ClickImage(ImageIndex(ControlId::Image1_1)); }
+
 void MainForm::MouseMoveOverImage(int index) {
     if (ended_) return;
     SetPlace(ControlId::ShapeCMask0, Control(ImageControl(index)).place);

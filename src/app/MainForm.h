@@ -50,6 +50,8 @@ public:
     // grey state only ever comes from a stored value.
     void ClickCheckBox(ControlId checkBox);
     void ClickImage(int index);
+    // F1: opens the manual, as a click on the manual picture Image1(1) does.
+    void PressHelpKey();
     void MouseMoveOverImage(int index);
     // A mouse move over the window background, List1, LabelVVer(0) or LabelVVer(1).
     void MouseMoveOverBackground();

@@ -84,6 +84,27 @@ TEST_F(FormEvents, PicturesSearchAndOpenTheHelpAndHomePages) {
                                         "OpenWithShell(" + home + ")"}));
 }
 
+TEST_F(FormEvents, TheHelpKeyOpensTheManualAsItsPictureDoes) {
+    form_.MouseMoveOverImage(1);
+    machine_.desktop.calls.clear();
+    form_.PressHelpKey();
+    EXPECT_FALSE(form_.Control(ControlId::ShapeCMask0).visible);
+    EXPECT_EQ(machine_.desktop.calls,
+              std::vector<std::string>{"OpenWithShell(C:\\Tools\\Post\\ravto.htm)"});
+}
+
+TEST(FormLayoutTexts, EveryControlHasAnAccessibleNameAndDescription) {
+    for (const ControlDesign& design : FormLayout()) {
+        const AccessibleText& accessible = Accessible(design.id);
+        EXPECT_FALSE(accessible.name.empty()) << design.name;
+        EXPECT_FALSE(accessible.description.empty()) << design.name;
+        // A control with a caption is announced by it, as its text reads.
+        if (design.kind == ControlKind::CheckBox || design.kind == ControlKind::Frame) {
+            EXPECT_EQ(accessible.name, design.caption) << design.name;
+        }
+    }
+}
+
 TEST(HomePage, TheConfiguredPageOrElseTheManualsAboutSection) {
     const struct {
         std::u16string_view configured, helpFile;

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -63,14 +64,22 @@ bool IsEnter(const QKeyEvent& key) {
     return (enterKey && others == Qt::NoModifier) || controlM;
 }
 
+// The control's name in the table, and what assistive technology tells of it.
+void Name(QWidget* widget, const ControlDesign& design) {
+    widget->setObjectName(
+        QString::fromUtf8(design.name.data(), static_cast<qsizetype>(design.name.size())));
+    const AccessibleText& accessible = Accessible(design.id);
+    widget->setAccessibleName(Text(accessible.name));
+    widget->setAccessibleDescription(Text(accessible.description));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MainForm& form, QWidget* parent)
     : QWidget(parent), form_(form), results_(form) {
     const ControlDesign& window = Design(ControlId::Form1);
     widgets_[static_cast<int>(ControlId::Form1)] = this;
-    setObjectName(
-        QString::fromUtf8(window.name.data(), static_cast<qsizetype>(window.name.size())));
+    Name(this, window);
     setFont(FontFor(window.font));
     Paint(this, window);
     setMouseTracking(true);
@@ -180,8 +189,7 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
         case ControlKind::Window:
             break;
     }
-    widget->setObjectName(
-        QString::fromUtf8(design.name.data(), static_cast<qsizetype>(design.name.size())));
+    Name(widget, design);
     widget->setFont(FontFor(design.font));
     if (design.kind == ControlKind::Label || design.kind == ControlKind::Image ||
         design.kind == ControlKind::Frame || design.kind == ControlKind::Shape) {
@@ -219,6 +227,9 @@ void MainWindow::Connect() {
         connect(static_cast<QCheckBox*>(ControlWidget(design.id)), &QCheckBox::clicked, this,
                 [this, id = design.id] { Forward([&] { form_.ClickCheckBox(id); }); });
     }
+    // A shortcut only: the pictures keep out of the tab order.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { Forward([&] { form_.PressHelpKey(); }); });
 }
 
 template <typename Event>

@@ -8,6 +8,7 @@
 #include "desktop/x11/ClipboardKeeper.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtDesktop.h"
+#include "ui/qt/QtTranslations.h"
 
 int main(int argc, char** argv) {
     if (std::getenv(kelvora::kKeeperVariable) != nullptr) return kelvora::RunClipboardKeeper();
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("kelvora");
+    kelvora::InstallJapaneseQtTexts(app);
 
     kelvora::QtDesktop desktop(arguments);
     kelvora::MainForm form(desktop);

@@ -90,6 +90,12 @@ int MainWindow::Run() {
     SetFocus(Child(ControlId::Text1));
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // F1 anywhere in the window: a shortcut, not a control of the tab order.
+        if (message.message == WM_KEYDOWN && message.wParam == VK_F1) {
+            form_.PressHelpKey();
+            AfterEvent();
+            continue;
+        }
         if (!IsDialogMessageW(window_, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -111,6 +117,8 @@ void MainWindow::CreateControls() {
     }
     for (const ControlDesign& design : FormLayout()) {
         if (Child(design.id) != nullptr) PlaceChild(design.id);
+        accessibleNames_.Describe(design.id == ControlId::Form1 ? window_ : Child(design.id),
+                                  design.id);
     }
     SetWindowSubclass(Child(ControlId::Text1), KeywordProcedure, 1,
                       reinterpret_cast<DWORD_PTR>(this));

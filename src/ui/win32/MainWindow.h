@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/MainForm.h"
+#include "ui/win32/AccessibleNames.h"
 #include "ui/win32/Artwork.h"
 #include "ui/win32/DeviceScale.h"
 #include "ui/win32/Fonts.h"
@@ -61,6 +62,7 @@ private:
     MainForm form_;
     DeviceScale scale_;
     Fonts fonts_;
+    AccessibleNames accessibleNames_;
     Artwork artwork_;
     HWND window_ = nullptr;
     std::array<HWND, kControlCount> children_{};

@@ -13,6 +13,7 @@
 
 #include "QtTestSupport.h"
 #include "app/HomePage.h"
+#include "ui/qt/QtTranslations.h"
 
 namespace kelvora {
 namespace {
@@ -392,6 +393,34 @@ TEST_F(Window, TheHelpAndHomePicturesOpenThePageAndTheHomePage) {
     const std::u16string helpFile = run_.desktop->ProgramFolder() + u"/ravto.htm";
     EXPECT_EQ(run_.desktop->opened[0], helpFile);
     EXPECT_EQ(run_.desktop->opened[1], HomePageTarget(kConfiguredHomePage, helpFile, u'/'));
+}
+
+TEST_F(Window, EveryControlCarriesItsAccessibleNameAndDescription) {
+    for (const ControlDesign& design : FormLayout()) {
+        SCOPED_TRACE(Name(design));
+        const QWidget* widget =
+            design.id == ControlId::Form1 ? run_.window.get() : Widget(design.name.data());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->accessibleName(), Q(Accessible(design.id).name));
+        EXPECT_EQ(widget->accessibleDescription(), Q(Accessible(design.id).description));
+    }
+}
+
+TEST_F(Window, F1OpensTheManualWhereverTheFocusIs) {
+    Keyword()->setFocus();
+    QTest::keyClick(Keyword(), Qt::Key_F1);
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_F1);
+    const std::u16string helpFile = run_.desktop->ProgramFolder() + u"/ravto.htm";
+    EXPECT_EQ(run_.desktop->opened, (std::vector<std::u16string>{helpFile, helpFile}));
+}
+
+TEST(WindowTexts, QtsOwnTextsAreJapanese) {
+    ASSERT_TRUE(InstallJapaneseQtTexts(*QCoreApplication::instance()))
+        << "qtbase_ja is missing from Qt's translations (qt6-translations-l10n)";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), Q(u"キャンセル"));
+    // The keyword box's context menu.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), Q(u"コピー(&C)"));
 }
 
 TEST(WindowStart, ACodeWithOneResultNeverShowsTheWindow) {
