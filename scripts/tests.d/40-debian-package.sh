@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian fakeroot; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian fakeroot desktop-file-validate appstreamcli identify; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: the package check needs $tool, which this machine lacks (see scripts/packages.txt)"
     exit 77  # skipped
@@ -54,6 +54,7 @@ grep -q "^件数 / records: [1-9]" <<<"$info" || fail "no records"
 
 desktop_file=$root/usr/share/applications/kelvora.desktop
 [[ -f $desktop_file ]] || fail "no menu entry in /usr/share/applications"
+desktop-file-validate "$desktop_file" || fail "the menu entry is not a valid desktop entry"
 grep -qx "Exec=kelvora" "$desktop_file" && grep -qx "Icon=kelvora" "$desktop_file" ||
   fail "the menu entry does not start kelvora with the kelvora icon"
 [[ -x $root/usr/bin/$(sed -n 's/^Exec=//p' "$desktop_file") ]] || fail "the menu entry's program is missing"
@@ -62,7 +63,10 @@ for size in 16 32 48 256; do
   [[ $(identify -format '%wx%h' "$icon" 2>/dev/null) == "${size}x${size}" ]] ||
     fail "no ${size}x${size} icon at ${icon#$root}"
 done
-[[ -f $root/usr/share/metainfo/kelvora.metainfo.xml ]] || fail "no AppStream metainfo"
+# Errors fail; warnings do not (the component id is no reverse domain name, as
+# the project has no domain of its own).
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/kelvora.metainfo.xml" |
+  grep '^E:' && fail "the AppStream metainfo has errors"
 for page in man/man1/kelvora.1 man/man1/kelvora-cli.1 man/ja/man1/kelvora.1 man/ja/man1/kelvora-cli.1; do
   zcat "$root/usr/share/$page.gz" | grep -q '^\.TH KELVORA' || fail "no manual page /usr/share/$page.gz"
 done
