@@ -65,8 +65,8 @@ for size in 16 32 48 256; do
 done
 # Errors fail; warnings do not (the component id is no reverse domain name, as
 # the project has no domain of its own).
-appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/kelvora.metainfo.xml" |
-  grep '^E:' && fail "the AppStream metainfo has errors"
+validation=$(appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/kelvora.metainfo.xml" || true)
+if grep -q '^E:' <<<"$validation"; then fail "the AppStream metainfo has errors: $validation"; fi
 for page in man/man1/kelvora.1 man/man1/kelvora-cli.1 man/ja/man1/kelvora.1 man/ja/man1/kelvora-cli.1; do
   zcat "$root/usr/share/$page.gz" | grep -q '^\.TH KELVORA' || fail "no manual page /usr/share/$page.gz"
 done
