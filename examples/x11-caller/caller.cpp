@@ -2,9 +2,9 @@
 //
 //   kelvora-sample-caller TOOL TITLE [CODE]
 //
-// Opens a window titled TITLE, starts TOOL with the argument "TITLE" (or "TITLE>>>CODE"), prints
-// every copy-data message the tool sends (acknowledging each one), and when the tool has ended
-// prints the hand-off file it wrote. See docs/caller-protocol.md.
+// Opens a window titled TITLE, starts TOOL with the argument "TITLE" (or "TITLE>>>CODE"), and on
+// every copy-data message the tool sends prints it, reads and prints the hand-off file, and
+// acknowledges it; then waits for the tool to end. See docs/caller-protocol.md.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 extern char** environ;
@@ -48,6 +49,16 @@ void Acknowledge(Display* display, Window sender) {
     XChangeProperty(display, sender, done, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&handled), 1);
     XFlush(display);
+}
+
+// Any client can send us a message naming a window that does not exist (or no longer does): the
+// X error that acknowledging it raises is reported, not fatal as Xlib's default handler makes it.
+int ReportXError(Display* display, XErrorEvent* error) {
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "x-error %s (request %d, window 0x%lx)\n", text, error->request_code,
+                 error->resourceid);
+    return 0;
 }
 
 void Print(const CopyData& message) {
@@ -120,6 +131,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the display %s\n", XDisplayName(nullptr));
         return 1;
     }
+    XSetErrorHandler(ReportXError);
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 80, 0,
                                               0, WhitePixel(display, DefaultScreen(display)));
     XStoreName(display, window, title.c_str());
@@ -143,7 +155,7 @@ int main(int argc, char** argv) {
 
     const Atom copyData = XInternAtom(display, "KELVORA_COPYDATA", False);
     const Atom copyDataMore = XInternAtom(display, "KELVORA_COPYDATA_MORE", False);
-    CopyData message;
+    std::optional<CopyData> message;  // the exchange under way, from its header message
     int status = 0;
     bool toolEnded = false;
     for (int waited = 0; !toolEnded && waited < kGiveUpAfterMs;) {
@@ -155,15 +167,19 @@ int main(int argc, char** argv) {
             if (event.xclient.message_type == copyData) {
                 message = CopyData{LittleEndian(data), LittleEndian(data + 4),
                                    LittleEndian(data + 8), std::string(data + 12, 8)};
-            } else if (event.xclient.message_type == copyDataMore) {
-                message.bytes.append(data, 20);
+            } else if (event.xclient.message_type == copyDataMore && message) {
+                message->bytes.append(data, 20);
             } else {
                 continue;
             }
-            if (message.complete()) {
-                message.bytes.resize(message.cbData);
-                Print(message);
-                Acknowledge(display, message.sender);
+            if (message->complete()) {
+                message->bytes.resize(message->cbData);
+                Print(*message);
+                // The tool writes the hand-off file before it sends the message: it is read
+                // now, never before a message came, when it could be an earlier run's.
+                PrintHandOff(HandOffFile(tool));
+                Acknowledge(display, message->sender);
+                message.reset();
             }
         }
         toolEnded = waitpid(child, &status, WNOHANG) == child;
@@ -175,7 +191,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("tool-exit %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    PrintHandOff(HandOffFile(tool));
     XCloseDisplay(display);
     return 0;
 }

@@ -88,6 +88,15 @@ public:
     // write leaves the old file as it was. Throws ServiceError on failure.
     virtual void WriteTextFile(const std::u16string& path, const std::u16string& text) = 0;
 
+    // Other instances of the tool.
+    // Takes the advisory lock on the file at path (created when missing), which one process holds
+    // at a time, waiting up to timeoutMs while another holds it; returns at once when this process
+    // holds it already. Throws ServiceError naming the file when it cannot be had. The lock lasts
+    // until ReleaseLock or the end of the process.
+    virtual void AcquireLock(const std::u16string& path, int timeoutMs) = 0;
+    // Gives the lock up; nothing happens when this process does not hold it.
+    virtual void ReleaseLock(const std::u16string& path) = 0;
+
     // Other programs.
     // Opens a file or web address with the user's default viewer and returns at once; throws
     // LaunchError when the launcher cannot be started.

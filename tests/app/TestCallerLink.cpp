@@ -67,6 +67,50 @@ TEST(CallerMode, ACodeWithOneResultHandsOffWithoutShowingTheWindow) {
     EXPECT_TRUE(run.machine.desktop.CallsNamed({"ShowMessage"}).empty());
 }
 
+// Instances that share the settings folder take turns: each holds the hand-off lock from its
+// pick (or the clipboard read of its close) until its message is handled, and while it clears
+// the clipboard at the start.
+TEST(CallerMode, TheHandOffLockCoversTheClipboardTheHandOffFileAndTheMessage) {
+    CallerRun run(u"受注入力>>>100-0001");
+    run.Start();
+    EXPECT_EQ(run.machine.desktop.CallsNamed({"AcquireLock", "ReleaseLock", "ClipboardClear",
+                                              "ClipboardSetText", "ClipboardGetText",
+                                              "WriteTextFile", "SendCopyDataMessage"}),
+              (std::vector<std::string>{
+                  "AcquireLock(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.lock)",
+                  "ClipboardClear()",
+                  "ReleaseLock(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.lock)",
+                  "AcquireLock(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.lock)",
+                  "ClipboardClear()",
+                  "ClipboardSetText(100-0001)",
+                  "AcquireLock(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.lock)",
+                  "ClipboardGetText()",
+                  "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
+                  "SendCopyDataMessage(4660)",
+                  "ReleaseLock(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.lock)",
+              }));
+    EXPECT_TRUE(run.machine.desktop.locks.empty()) << "given up once the message is handled";
+}
+
+TEST(CallerMode, AHandOffLockThatCannotBeHadIsAFailedStepSkippedSilently) {
+    for (const std::u16string commandLine : {u"受注入力>>>100-0001", u"受注入力"}) {
+        CallerRun run(commandLine);
+        run.machine.desktop.locksHeldElsewhere.insert(run.machine.settingsDir + u"\\rvtC.lock");
+        run.Start();
+        if (!run.form.Ended()) {
+            run.form.ChangeKeywordText(u"千代田");
+            run.form.KeyPressInKeyword(kEnterKey);
+            run.form.ChangeSelection(0);
+            run.form.Close();
+        }
+        EXPECT_TRUE(run.form.Ended());
+        EXPECT_TRUE(run.machine.desktop.CallsNamed({"ShowMessage"}).empty()) << ToUtf8(commandLine);
+        EXPECT_EQ(run.HandOff(), u"100-0001\r\n東京都千代田区千代田\r\n\r\n")
+            << ToUtf8(commandLine);
+        EXPECT_EQ(run.machine.desktop.sentMessages.size(), 1u) << ToUtf8(commandLine);
+    }
+}
+
 TEST(CallerMode, ACodeWithSeveralResultsOpensTheWindowAndKeepsTheStoredOptions) {
     CallerRun run(u"受注入力>>>1000001");
     run.machine.desktop.files[run.machine.dataPath] = test::DataFile(

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,16 +69,17 @@ TEST_F(ScratchFolder, WritesCp932WithLineEndsAndReadsItBack) {
 }
 
 TEST_F(ScratchFolder, AFailedReplaceLeavesTheOldFileIntact) {
-    desktop_.WriteTextFile(Path("rvt.ini"), u"old");
-    // The temporary file cannot be created: a folder stands in its place.
-    fs::create_directory(folder_ / ("rvt.ini.tmp" + std::to_string(::getpid())));
+    // The temporary file cannot be created: a name of 250 bytes is valid, the temporary file's
+    // longer name is not.
+    const std::string name(250, 'n');
+    std::ofstream(folder_ / name) << "old";
     try {
-        desktop_.WriteTextFile(Path("rvt.ini"), u"new");
+        desktop_.WriteTextFile(Path(name), u"new");
         FAIL() << "the write should fail";
     } catch (const ServiceError& error) {
-        EXPECT_NE(std::string(error.what()).find("rvt.ini.tmp"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(name + ".tmp"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(Bytes(folder_ / "rvt.ini"), "old");
+    EXPECT_EQ(Bytes(folder_ / name), "old");
 }
 
 TEST_F(ScratchFolder, FailuresNameThePath) {
@@ -120,6 +122,23 @@ TEST_F(ScratchFolder, AppDataFolderFollowsXdgAndIsCreated) {
     ::setenv("HOME", folder_.string().c_str(), 1);
     EXPECT_EQ(desktop_.AppDataFolder(), FromUtf8((folder_ / ".config").string()));
     ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(ScratchFolder, WithoutAnAbsoluteHomeTheUserDatabaseGivesTheHomeFolder) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::u16string expected = FromUtf8(std::string(user->pw_dir) + "/.config");
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::unsetenv("XDG_CONFIG_HOME");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        if (value == nullptr) {
+            ::unsetenv("HOME");
+        } else {
+            ::setenv("HOME", value, 1);
+        }
+        EXPECT_EQ(desktop_.AppDataFolder(), expected) << "HOME=" << (value ? value : "(unset)");
+    }
     ::setenv("HOME", home.c_str(), 1);
 }
 

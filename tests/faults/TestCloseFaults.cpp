@@ -1,5 +1,6 @@
 // The close sequence against a failing disk and a held clipboard: the previous settings file
 // survives every failed save, and caller mode skips what fails without claiming it was done.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "DiskConditions.h"
@@ -31,10 +32,15 @@ protected:
         form.SetCheckValue(ControlId::Check1_0, 0);
         return form;
     }
-    // The failed save was reported naming what failed, and the old settings are intact.
-    void ExpectReportedAndKept(const std::string& mention) {
+    // The start of the name of this process's temporary files for the settings file.
+    std::string TemporaryStem() const {
+        return SettingsFile().string() + ".tmp" + std::to_string(::getpid()) + ".";
+    }
+    // The failed save was reported naming what failed (and why), and the old settings are intact.
+    void ExpectReportedAndKept(const std::string& mention, const std::string& reason = "") {
         ASSERT_EQ(Desktop().messages.size(), 1u);
         EXPECT_NE(Desktop().messages[0].find(mention), std::string::npos) << Desktop().messages[0];
+        EXPECT_NE(Desktop().messages[0].find(reason), std::string::npos) << Desktop().messages[0];
         EXPECT_EQ(Desktop().endProgramCount, 1);
         EXPECT_EQ(Bytes(SettingsFile()), kOldSettings);
         for (const auto& entry : fs::directory_iterator(settingsDir_)) {
@@ -52,8 +58,7 @@ TEST_F(CloseFault, AFullDiskKeepsThePreviousSettings) {
     MainForm& form = StartAndPick();
     disk.Fill();
     form.Close();
-    ExpectReportedAndKept(SettingsFile().string() + ".tmp" + std::to_string(::getpid()) +
-                          ": No space left on device");
+    ExpectReportedAndKept(TemporaryStem(), ": No space left on device");
 }
 
 TEST_F(CloseFault, AFileSizeLimitCuttingTheWriteKeepsThePreviousSettings) {
@@ -63,8 +68,7 @@ TEST_F(CloseFault, AFileSizeLimitCuttingTheWriteKeepsThePreviousSettings) {
         FileSizeLimit limit(8);  // the settings file takes 20 bytes
         form.Close();
     }
-    ExpectReportedAndKept(SettingsFile().string() + ".tmp" + std::to_string(::getpid()) +
-                          ": File too large");
+    ExpectReportedAndKept(TemporaryStem(), ": File too large");
 }
 
 TEST_F(CloseFault, ARenameThatFailsAfterTheWriteKeepsThePreviousSettings) {
@@ -83,6 +87,50 @@ TEST_F(CloseFault, ARenameThatFailsAfterTheWriteKeepsThePreviousSettings) {
     }
     ExpectReportedAndKept("cannot replace " + SettingsFile().string() +
                           ": Operation not permitted");
+}
+
+TEST_F(CloseFault, SavesNeitherWriteThroughAPlantedLinkNorOverAnotherFileOfTheirTemporaryName) {
+    PlaceOldSettings();
+    const std::string pid = std::to_string(::getpid());
+    const fs::path victim = root_ / "victim";
+    WriteBytes(victim, "not ours");
+    const fs::path link = settingsDir_ / ("rvt.ini.tmp" + pid);
+    fs::create_symlink(victim, link);
+    const fs::path another = settingsDir_ / ("rvtC.sys.tmp" + pid);
+    WriteBytes(another, "someone's");
+    MainForm& form = StartAndPick("受注入力");
+    form.Close();
+    EXPECT_TRUE(Desktop().messages.empty());
+    EXPECT_EQ(Bytes(victim), "not ours");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Bytes(another), "someone's");
+    EXPECT_NE(Bytes(SettingsFile()), kOldSettings) << "the settings were saved";
+    EXPECT_EQ(Bytes(HandOffFile()), "100-0001\r\n\r\n\r\n");
+}
+
+// The id of a process that has ended.
+pid_t EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(CloseFault, TheNextSaveRemovesTheTemporaryFilesOfKilledWriters) {
+    PlaceOldSettings();
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::vector<std::string> leftovers{"rvt.ini.tmp" + ended,
+                                             "rvt.ini.tmp" + ended + ".x1Y2z3"};
+    // A running writer's file (process 1 always runs), another target's, and other names.
+    const std::vector<std::string> kept{"rvt.ini.tmp1.a1b2c3", "qlKEN_ALL.CSV.tmp" + ended,
+                                        "rvt.ini.tmp" + ended + "-copy", "notes.txt"};
+    for (const auto& name : leftovers) WriteBytes(settingsDir_ / name, "left over");
+    for (const auto& name : kept) WriteBytes(settingsDir_ / name, "kept");
+    MainForm& form = StartAndPick();
+    form.Close();
+    EXPECT_TRUE(Desktop().messages.empty());
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(settingsDir_ / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(Bytes(settingsDir_ / name), "kept") << name;
 }
 
 TEST_F(CloseFault, CallerWindowGoneStillWritesTheHandOffAndSaves) {
@@ -125,7 +173,8 @@ TEST_F(CloseFault, AHostileCallerTitleOnlyNamesTheWindowAndWritesNothingElsewher
     EXPECT_EQ(Desktop().sentPayloads.size(), 1u) << "the window of exactly that title got it";
     auto after = Tree();
     EXPECT_EQ(after.erase(HandOffFile().string()), 1u);
-    EXPECT_EQ(after, before) << "nothing but the hand-off file was written";
+    EXPECT_EQ(after.erase((settingsDir_ / "rvtC.lock").string()), 1u);
+    EXPECT_EQ(after, before) << "nothing but the hand-off file and its lock was written";
     EXPECT_FALSE(fs::exists("pwned"));
 }
 

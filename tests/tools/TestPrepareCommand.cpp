@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <map>
+#include <utility>
 
 #include "ToolsTestSupport.h"
 #include "desktop/AnsiCodec.h"
 #include "postal/RecordStore.h"
 #include "prepare/DataDate.h"
+#include "prepare/InputText.h"
 #include "prepare/PrepareCommand.h"
 
 namespace kelvora {
@@ -86,6 +93,70 @@ TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
                             std::filesystem::directory_iterator()),
               2);
 }
+
+// Runs prepare and returns its exit status with what it printed to the error stream.
+std::pair<int, std::string> RunCapturingErrors(const std::vector<std::string>& arguments) {
+    testing::internal::CaptureStderr();
+    const int status = RunPrepareCommand(arguments);
+    return {status, testing::internal::GetCapturedStderr()};
+}
+
+TEST(PrepareCommandTest, InputsThatAreNoRegularFileOrTooLargeAreRefused) {
+    test::TemporaryFolder folder;
+    const auto out = folder / "qlKEN_ALL.CSV";
+    test::WriteBytes(out, "old data");
+    const auto huge = folder / "KEN_ALL.CSV";
+    test::WriteBytes(huge, "");
+    std::filesystem::resize_file(huge, kMaxInputBytes + 1);  // sparse: costs no disk
+    std::vector<std::pair<std::filesystem::path, std::string>> inputs{
+        {folder.Path(), "is not a regular file"}, {huge, "is larger than 256 MiB"}};
+#ifndef _WIN32
+    inputs.push_back({"/dev/null", "is not a regular file"});
+    inputs.push_back({"/dev/zero", "is not a regular file"});
+#endif
+    for (const auto& [input, complaint] : inputs) {
+        const auto [status, errors] =
+            RunCapturingErrors({"--ken-all", input.string(), "-o", out.string()});
+        EXPECT_EQ(status, 2) << input;
+        EXPECT_NE(errors.find(input.string() + " " + complaint), std::string::npos) << errors;
+        EXPECT_EQ(test::ReadBytes(out), "old data");
+    }
+}
+
+#ifndef _WIN32
+TEST(PrepareCommandTest, AnOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+    test::TemporaryFolder folder;
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto subfolder = folder / "folder";
+    std::filesystem::create_directory(subfolder);
+    const auto deviceLink = folder / "device-link";
+    std::filesystem::create_symlink("/dev/null", deviceLink);
+    const auto regular = folder / "regular";
+    test::WriteBytes(regular, "kept");
+    const auto fileLink = folder / "file-link";
+    std::filesystem::create_symlink(regular, fileLink);
+    const auto Listing = [&] {
+        std::map<std::string, std::filesystem::file_type> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            entries[entry.path().filename().string()] = entry.symlink_status().type();
+        }
+        return entries;
+    };
+    const auto before = Listing();
+    for (const auto& output : {fifo, subfolder, deviceLink, fileLink}) {
+        const auto [status, errors] = RunCapturingErrors(
+            {"--ken-all", FixtureArgument("utf_ken_all_tokyo.csv"), "-o", output.string()});
+        EXPECT_EQ(status, 2) << output;
+        EXPECT_NE(errors.find(output.string() + " exists and is not a regular file"),
+                  std::string::npos)
+            << errors;
+        EXPECT_EQ(Listing(), before) << "nothing replaced and nothing left behind for " << output;
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(deviceLink), "/dev/null");
+    EXPECT_EQ(test::ReadBytes(regular), "kept");
+}
+#endif
 
 }  // namespace
 }  // namespace kelvora

@@ -1,16 +1,32 @@
 #include "prepare/InputText.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "desktop/AnsiCodec.h"
 #include "prepare/InputError.h"
 
 namespace kelvora {
+
 std::string ReadInputBytes(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw InputError(DisplayName(path) +
+                         " is not a regular file (a device, pipe, socket or folder); give a file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputError("cannot open " + DisplayName(path));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in chunks up to the bound, so that a file that grows while it is read cannot either.
+    std::string bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        if (bytes.size() + static_cast<size_t>(in.gcount()) > kMaxInputBytes) {
+            throw InputError(DisplayName(path) + " is larger than " +
+                             std::to_string(kMaxInputBytes >> 20) +
+                             " MiB, far more than any of Japan Post's files");
+        }
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) throw InputError("cannot read " + DisplayName(path));
     return bytes;
 }

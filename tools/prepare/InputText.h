@@ -6,7 +6,12 @@
 
 namespace kelvora {
 
-// The bytes of a whole file; throws InputError naming the path when it cannot be read.
+// The largest input read: Japan Post's largest file (KEN_ALL.CSV, utf_ken_all.csv) is under
+// 20 MB, so a file many times that size is not one of its files.
+inline constexpr size_t kMaxInputBytes = size_t{256} << 20;
+
+// The bytes of a whole file; throws InputError naming the path when it cannot be read, is not a
+// regular file or is larger than kMaxInputBytes.
 std::string ReadInputBytes(const std::filesystem::path& path);
 
 // A path from UTF-8 text (the command-line program's arguments are UTF-8 on every platform), and a

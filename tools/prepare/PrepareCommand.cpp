@@ -73,6 +73,20 @@ DataTime NewestDataTime(const std::vector<Input>& inputs) {
     return newest;
 }
 
+// The output is replaced by renaming a new file over it, which must never happen to a device, a
+// pipe, a socket, a folder or a link: only a regular file, or nothing, may stand there.
+void CheckOutputReplaceable(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::regular ||
+        type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none) {
+        return;  // an unknown state is reported by the write itself
+    }
+    throw InputError(DisplayName(path) +
+                     " exists and is not a regular file (a device, pipe, socket, folder or link); "
+                     "it was left as it is: give -o a file");
+}
+
 }  // namespace
 
 int RunPrepareCommand(const std::vector<std::string>& arguments) {
@@ -82,6 +96,7 @@ int RunPrepareCommand(const std::vector<std::string>& arguments) {
         return 2;
     }
     try {
+        CheckOutputReplaceable(*options.output);
         std::vector<PostalRecord> records;
         for (const Input& input : options.inputs) input.read(input.path, records);
         const size_t read = records.size();

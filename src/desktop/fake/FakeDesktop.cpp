@@ -118,6 +118,19 @@ void FakeDesktop::WriteTextFile(const std::u16string& path, const std::u16string
     files[path] = EncodeAnsi(text);
 }
 
+void FakeDesktop::AcquireLock(const std::u16string& path, int) {
+    Record("AcquireLock", path);
+    if (locksHeldElsewhere.count(path) != 0) {
+        throw ServiceError("cannot lock " + ToUtf8(path) + ": another instance holds it");
+    }
+    locks.insert(path);
+}
+
+void FakeDesktop::ReleaseLock(const std::u16string& path) {
+    Record("ReleaseLock", path);
+    locks.erase(path);
+}
+
 void FakeDesktop::OpenWithShell(const std::u16string& target) {
     Record("OpenWithShell", target);
     if (launcherMissing) throw LaunchError("launcher", "not found");

@@ -30,9 +30,11 @@ public:
     std::map<WindowId, std::u16string> windows;  // other programs' top-level windows
     WindowId activated = 0;                      // the window ActivateWindow last brought up
     std::u16string clipboard;
-    bool clipboardLocked = false;              // another program holds the clipboard
-    std::set<std::u16string> readOnlyFolders;  // writes and creations below them fail
-    bool launcherMissing = false;              // OpenWithShell cannot start the launcher
+    bool clipboardLocked = false;                 // another program holds the clipboard
+    std::set<std::u16string> readOnlyFolders;     // writes and creations below them fail
+    bool launcherMissing = false;                 // OpenWithShell cannot start the launcher
+    std::set<std::u16string> locksHeldElsewhere;  // another instance holds these locks
+    std::set<std::u16string> locks;               // the locks this instance holds
 
     // What happened.
     std::vector<std::string> calls;
@@ -57,6 +59,9 @@ public:
     std::u16string AppDataFolder() override;
     std::u16string ReadTextFile(const std::u16string& path) override;
     void WriteTextFile(const std::u16string& path, const std::u16string& text) override;
+    // Fails at once, without waiting, on a lock held elsewhere.
+    void AcquireLock(const std::u16string& path, int timeoutMs) override;
+    void ReleaseLock(const std::u16string& path) override;
     void OpenWithShell(const std::u16string& target) override;
     bool ActivateWindow(const std::u16string& title) override;
     WindowId FindWindowByTitle(const std::u16string& title) override;

@@ -11,7 +11,8 @@ public:
     using PosixDesktop::PosixDesktop;
 
     std::u16string ProgramFolder() override;
-    // $XDG_CONFIG_HOME, else ~/.config; created when missing, as the XDG rules ask.
+    // $XDG_CONFIG_HOME, else ~/.config (the home folder from the user database when HOME is unset
+    // or relative); created when missing, as the XDG rules ask.
     std::u16string AppDataFolder() override;
     // xdg-open with the target as its one argument; no shell is involved. Its own failures (no
     // viewer for the target) stay with it, as the viewer's do on Windows.

@@ -1,6 +1,9 @@
 #include "desktop/FileBytes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,11 +11,37 @@
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/TemporaryFiles.h"
 
 namespace kelvora {
 namespace {
 
 std::string Reason() { return std::strerror(errno); }
+
+struct PathParts {
+    std::string folder;  // with its trailing slash; empty for the working folder
+    std::string name;
+};
+
+PathParts SplitPath(const std::string& path) {
+    const size_t cut = path.find_last_of('/') + 1;  // 0 without a slash
+    return {path.substr(0, cut), path.substr(cut)};
+}
+
+// Removes the temporary files that writers of the target left behind when they were killed: those
+// whose process no longer runs.
+void RemoveLeftovers(const PathParts& target) {
+    DIR* entries = ::opendir(target.folder.empty() ? "." : target.folder.c_str());
+    if (entries == nullptr) return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const unsigned long writer = TemporaryFileWriter(entry->d_name, target.name);
+        if (writer == 0 || writer == static_cast<unsigned long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(writer), 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+        }
+    }
+    ::closedir(entries);
+}
 
 }  // namespace
 
@@ -39,8 +68,14 @@ std::string ReadFileBytes(const std::u16string& path16) {
 
 void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
     const std::string path = ToUtf8(path16);
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const PathParts target = SplitPath(path);
+    RemoveLeftovers(target);
+    // An unforeseeable name, created exclusively: never a file that is already there, nor through
+    // a link planted in a folder that others can write to.
+    std::string temporary = target.folder +
+                            TemporaryFileStem(target.name, static_cast<unsigned long>(::getpid())) +
+                            "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) throw ServiceError("cannot create " + temporary + ": " + Reason());
     size_t written = 0;
     while (written < bytes.size()) {

@@ -1,10 +1,15 @@
 #include "desktop/posix/PosixDesktop.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/FileBytes.h"
@@ -19,6 +24,10 @@ std::string Reason() { return std::strerror(errno); }
 }  // namespace
 
 PosixDesktop::PosixDesktop(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
+
+PosixDesktop::~PosixDesktop() {
+    for (const auto& [path, fd] : locks_) ::close(fd);
+}
 
 std::u16string PosixDesktop::CommandLine() {
     std::string joined;
@@ -63,6 +72,30 @@ std::u16string PosixDesktop::ReadTextFile(const std::u16string& path) {
 
 void PosixDesktop::WriteTextFile(const std::u16string& path, const std::u16string& text) {
     ReplaceFileBytes(path, EncodeAnsi(text));
+}
+
+void PosixDesktop::AcquireLock(const std::u16string& path, int timeoutMs) {
+    if (locks_.count(path) != 0) return;
+    const int fd = ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) throw ServiceError("cannot open the lock file " + Native(path) + ": " + Reason());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const std::string reason = errno == EWOULDBLOCK ? "another instance holds it" : Reason();
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            throw ServiceError("cannot lock " + Native(path) + ": " + reason);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    locks_[path] = fd;
+}
+
+void PosixDesktop::ReleaseLock(const std::u16string& path) {
+    const auto held = locks_.find(path);
+    if (held == locks_.end()) return;
+    ::close(held->second);  // closing the descriptor ends its lock
+    locks_.erase(held);
 }
 
 }  // namespace kelvora

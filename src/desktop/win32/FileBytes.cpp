@@ -1,10 +1,17 @@
 // Whole-file reads and the atomic replace, with the W functions.
+// rand_s, the system's random numbers, is declared only on request.
+#define _CRT_RAND_S
 #include "desktop/FileBytes.h"
 
 #include <windows.h>
+#include <stdlib.h>
+
+#include <iterator>
+#include <string>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/TemporaryFiles.h"
 #include "desktop/win32/WideText.h"
 
 namespace kelvora {
@@ -31,6 +38,70 @@ private:
     HANDLE handle_;
 };
 
+struct PathParts {
+    std::u16string folder;  // with its trailing separator; empty for the working folder
+    std::u16string name;
+};
+
+PathParts SplitPath(const std::u16string& path) {
+    const size_t cut = path.find_last_of(u"\\/:") + 1;  // 0 without a separator
+    return {path.substr(0, cut), path.substr(cut)};
+}
+
+bool ProcessRuns(unsigned long id) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;  // else: no access
+    DWORD exitCode = 0;
+    const bool runs = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
+
+// Removes the temporary files that writers of the target left behind when they were killed: those
+// whose process no longer runs.
+void RemoveLeftovers(const PathParts& target) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        FindFirstFileW(Wide(target.folder + target.name + u".tmp*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::u16string name = FromWide(found.cFileName);
+        const unsigned long writer = TemporaryFileWriter(ToUtf8(name), ToUtf8(target.name));
+        if (writer != 0 && writer != GetCurrentProcessId() && !ProcessRuns(writer)) {
+            DeleteFileW(Wide(target.folder + name).c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Eight random letters and digits from the system's generator.
+std::u16string RandomSuffix() {
+    constexpr char16_t kAlphabet[] =
+        u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::u16string suffix;
+    for (int i = 0; i < 8; ++i) {
+        unsigned int value = 0;
+        if (rand_s(&value) != 0) throw ServiceError("cannot draw a random file name");
+        suffix += kAlphabet[value % (std::size(kAlphabet) - 1)];
+    }
+    return suffix;
+}
+
+// Creates a new temporary file beside the target, exclusively (CREATE_NEW never opens a file or
+// a link that is already there) and under a name no one can foresee; its name in *temporary.
+HANDLE CreateTemporaryFile(const PathParts& target, std::u16string* temporary) {
+    const std::u16string stem =
+        target.folder + FromUtf8(TemporaryFileStem(ToUtf8(target.name), GetCurrentProcessId()));
+    for (int attempt = 0;; ++attempt) {
+        *temporary = stem + RandomSuffix();
+        const HANDLE file = CreateFileW(Wide(*temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS || attempt == 9) {
+            return file;
+        }
+    }
+}
+
 }  // namespace
 
 std::string ReadFileBytes(const std::u16string& path) {
@@ -51,10 +122,10 @@ std::string ReadFileBytes(const std::u16string& path) {
 }
 
 void ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
-    const std::u16string temporary =
-        path + u".tmp" + FromUtf8(std::to_string(GetCurrentProcessId()));
-    FileHandle file(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    const PathParts target = SplitPath(path);
+    RemoveLeftovers(target);
+    std::u16string temporary;
+    FileHandle file(CreateTemporaryFile(target, &temporary));
     if (!file.Valid()) throw ServiceError(LastErrorReport("cannot create " + ToUtf8(temporary)));
     DWORD written = 0;
     const bool complete =

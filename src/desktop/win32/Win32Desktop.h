@@ -6,6 +6,7 @@
 // of the application-data lookup and travels as the sender of the copy-data message.
 #include <windows.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class Win32Desktop : public DesktopServices {
 public:
     // The command line is the process's own (the text after the program path).
     Win32Desktop() = default;
+    ~Win32Desktop() override;
     // The arguments, joined by single spaces, stand in for the process's command line.
     explicit Win32Desktop(std::vector<std::string> arguments);
 
@@ -48,6 +50,10 @@ public:
     std::u16string ReadTextFile(const std::u16string& path) override;
     void WriteTextFile(const std::u16string& path, const std::u16string& text) override;
 
+    // The file opened without sharing: no other process opens it while the handle is open.
+    void AcquireLock(const std::u16string& path, int timeoutMs) override;
+    void ReleaseLock(const std::u16string& path) override;
+
     // "rundll32.exe url.dll,FileProtocolHandler " + target as a new process, SW_SHOWNORMAL.
     void OpenWithShell(const std::u16string& target) override;
     bool ActivateWindow(const std::u16string& title) override;
@@ -60,6 +66,7 @@ public:
 private:
     HWND mainWindow_ = nullptr;
     std::optional<std::u16string> commandLine_;
+    std::map<std::u16string, HANDLE> locks_;  // path -> the handle that holds it open
 };
 
 // The text after the program path of a Windows command line: the path ends at its closing quote

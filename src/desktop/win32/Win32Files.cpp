@@ -1,5 +1,8 @@
-// Files and folders: attribute tests, folder creation, dates, the application-data folder and
-// whole text files.
+// Files and folders: attribute tests, folder creation, dates, the application-data folder, whole
+// text files and the lock between instances.
+#include <chrono>
+#include <thread>
+
 #include "desktop/AnsiCodec.h"
 #include "desktop/FileBytes.h"
 #include "desktop/win32/WideText.h"
@@ -76,6 +79,38 @@ std::u16string Win32Desktop::ReadTextFile(const std::u16string& path) {
 
 void Win32Desktop::WriteTextFile(const std::u16string& path, const std::u16string& text) {
     ReplaceFileBytes(path, EncodeAnsi(text));
+}
+
+Win32Desktop::~Win32Desktop() {
+    for (const auto& [path, handle] : locks_) CloseHandle(handle);
+}
+
+void Win32Desktop::AcquireLock(const std::u16string& path, int timeoutMs) {
+    if (locks_.count(path) != 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            locks_[path] = handle;
+            return;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION) {
+            throw ServiceError(ErrorReport("cannot open the lock file " + Utf8(path), error));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw ServiceError("cannot lock " + Utf8(path) + ": another instance holds it");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void Win32Desktop::ReleaseLock(const std::u16string& path) {
+    const auto held = locks_.find(path);
+    if (held == locks_.end()) return;
+    CloseHandle(held->second);
+    locks_.erase(held);
 }
 
 }  // namespace kelvora

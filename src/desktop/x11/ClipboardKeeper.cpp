@@ -105,6 +105,10 @@ bool StartClipboardKeeper(const std::string& text, std::string* failure) {
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, status[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // It outlives us: it must not hold our other descriptors (a pipe's reader would wait for it)
+    // nor our working folder (which could not be unmounted).
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawn_file_actions_addchdir_np(&actions, "/");
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own session, so that a terminal's hang-up or a process-group kill of the tool spares it.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "desktop/AnsiCodec.h"
 #include "desktop/WindowTitles.h"
 #include "desktop/x11/ClipboardKeeper.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 // How long the close sequence waits for a caller to handle the copy-data message.
 constexpr int kCopyDataTimeoutMs = 5000;
+// How long another program that owns the clipboard has to hand over its text.
+constexpr int kClipboardTimeoutMs = 1000;
 
 std::vector<std::u16string> Titles(const std::vector<X11Windows::TopLevel>& windows) {
     std::vector<std::u16string> titles;
@@ -19,6 +22,16 @@ std::vector<std::u16string> Titles(const std::vector<X11Windows::TopLevel>& wind
 }
 
 }  // namespace
+
+std::u16string X11Desktop::ClipboardTextOfOtherOwner() {
+    const std::optional<std::string> text = x11_.ClipboardText(kClipboardTimeoutMs);
+    if (!text) {
+        throw ServiceError(
+            "cannot open the clipboard: the program that holds it did not answer "
+            "within a second");
+    }
+    return FromUtf8(*text);
+}
 
 bool X11Desktop::ActivateWindow(const std::u16string& title) {
     if (!senderWindow_) return false;

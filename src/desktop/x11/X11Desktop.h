@@ -30,6 +30,9 @@ protected:
     // Called as the program ends with the text it still owns on the clipboard (UTF-8): where no
     // clipboard manager will take it over, a keeper process goes on serving it.
     void KeepTextAfterExit(const std::string& text);
+    // The clipboard's text asked of the other program that owns it, which has about a second to
+    // answer; throws ServiceError naming the clipboard when it does not.
+    std::u16string ClipboardTextOfOtherOwner();
 
 private:
     std::function<unsigned long()> senderWindow_;

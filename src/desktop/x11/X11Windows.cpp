@@ -5,48 +5,37 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/x11/CopyDataMessage.h"
+#include "desktop/x11/X11Property.h"
 
 namespace kelvora {
 namespace {
 
-// A window property as raw items; empty when the window lacks it.
-struct Property {
-    std::vector<unsigned char> bytes;
-    unsigned long items = 0;
-    int format = 0;
-};
-
-Property ReadProperty(Display* display, Window window, Atom name, Atom type) {
-    Property result;
-    Atom actualType = None;
+// Reads a window property and parses its raw reply with parse(reply, type); what parse returns
+// for a reply without items when the window lacks the property or the read fails.
+template <typename Parse>
+auto ReadProperty(Display* display, Window window, Atom name, Atom type, Parse parse) {
+    PropertyReply reply;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, name, 0, 1 << 20, False, type, &actualType,
-                           &result.format, &result.items, &remaining, &data) != Success) {
-        return {};
+    if (XGetWindowProperty(display, window, name, 0, 1 << 20, False, type, &reply.type,
+                           &reply.format, &reply.items, &remaining, &data) != Success) {
+        return parse(PropertyReply{}, type);
     }
-    if (data != nullptr && actualType != None) {
-        // Items of format 32 are stored as longs on the client side.
-        const size_t itemSize = result.format == 32 ? sizeof(long) : result.format / 8;
-        result.bytes.assign(data, data + result.items * itemSize);
-    }
+    reply.data = data;
+    reply.size = data != nullptr ? PropertyReplySize(reply.format, reply.items) : 0;
+    auto items = parse(reply, type);
     if (data != nullptr) XFree(data);
-    return result;
+    return items;
 }
 
-std::vector<Window> WindowList(const Property& property) {
-    std::vector<Window> windows(property.items);
-    for (size_t i = 0; i < windows.size(); ++i) {
-        long value = 0;
-        std::memcpy(&value, property.bytes.data() + i * sizeof(long), sizeof(long));
-        windows[i] = static_cast<Window>(value);
-    }
-    return windows;
+std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom name, Atom type) {
+    return ReadProperty(display, window, name, type, LongItems);
 }
 
 // X errors on windows that vanish while we look at them are expected; they must not end us.
@@ -55,7 +44,9 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 X11Windows::~X11Windows() {
-    if (display_ != nullptr) XCloseDisplay(display_);
+    if (display_ == nullptr) return;
+    if (requestor_ != 0) XDestroyWindow(display_, requestor_);
+    XCloseDisplay(display_);
 }
 
 bool X11Windows::Open() {
@@ -70,11 +61,9 @@ bool X11Windows::Open() {
 unsigned long X11Windows::Intern(const char* name) { return XInternAtom(display_, name, False); }
 
 std::u16string X11Windows::TitleOf(unsigned long window) {
-    const Property netName =
-        ReadProperty(display_, window, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"));
-    if (!netName.bytes.empty()) {
-        return FromUtf8(std::string(netName.bytes.begin(), netName.bytes.end()));
-    }
+    const std::string netName =
+        ReadProperty(display_, window, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), ByteItems);
+    if (!netName.empty()) return FromUtf8(netName);
     XTextProperty text{};
     if (XGetWMName(display_, window, &text) == 0 || text.value == nullptr) return u"";
     std::u16string title;
@@ -91,8 +80,7 @@ std::u16string X11Windows::TitleOf(unsigned long window) {
 std::vector<X11Windows::TopLevel> X11Windows::TopLevelWindows() {
     if (!Open()) return {};
     const Window root = DefaultRootWindow(display_);
-    std::vector<Window> windows =
-        WindowList(ReadProperty(display_, root, Intern("_NET_CLIENT_LIST"), XA_WINDOW));
+    std::vector<Window> windows = ReadLongs(display_, root, Intern("_NET_CLIENT_LIST"), XA_WINDOW);
     if (windows.empty()) {
         Window rootReturn = 0, parent = 0;
         Window* children = nullptr;
@@ -117,25 +105,20 @@ std::vector<X11Windows::TopLevel> X11Windows::TopLevelWindows() {
 }
 
 bool X11Windows::IsMinimized(unsigned long window) {
-    const Property state = ReadProperty(display_, window, Intern("_NET_WM_STATE"), XA_ATOM);
     const unsigned long hidden = Intern("_NET_WM_STATE_HIDDEN");
-    for (Window item : WindowList(state)) {
+    for (unsigned long item : ReadLongs(display_, window, Intern("_NET_WM_STATE"), XA_ATOM)) {
         if (item == hidden) return true;
     }
-    const Property wmState = ReadProperty(display_, window, Intern("WM_STATE"), Intern("WM_STATE"));
-    long first = 0;
-    if (wmState.bytes.size() >= sizeof(long))
-        std::memcpy(&first, wmState.bytes.data(), sizeof(long));
-    return first == IconicState;
+    const std::vector<unsigned long> wmState =
+        ReadLongs(display_, window, Intern("WM_STATE"), Intern("WM_STATE"));
+    return !wmState.empty() && wmState[0] == IconicState;
 }
 
 bool X11Windows::WindowManagerSupports(unsigned long atom) {
     const Window root = DefaultRootWindow(display_);
-    for (Window item :
-         WindowList(ReadProperty(display_, root, Intern("_NET_SUPPORTED"), XA_ATOM))) {
-        if (item == atom) return true;
-    }
-    return false;
+    const std::vector<unsigned long> supported =
+        ReadLongs(display_, root, Intern("_NET_SUPPORTED"), XA_ATOM);
+    return std::find(supported.begin(), supported.end(), atom) != supported.end();
 }
 
 void X11Windows::Activate(unsigned long window) {
@@ -177,26 +160,56 @@ bool X11Windows::SendCopyData(unsigned long receiver, unsigned long sender, std:
     }
     XFlush(display_);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    bool acknowledged = false;
-    while (!acknowledged) {
-        while (!acknowledged && XPending(display_) > 0) {
-            XEvent event{};
-            XNextEvent(display_, &event);
-            acknowledged = event.type == PropertyNotify && event.xproperty.window == sender &&
-                           event.xproperty.atom == done &&
-                           event.xproperty.state == PropertyNewValue;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (acknowledged || left.count() <= 0) break;
-        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left.count()));
-    }
+    const bool acknowledged = WaitForEvent(timeoutMs, [&](const XEvent& event) {
+        return event.type == PropertyNotify && event.xproperty.window == sender &&
+               event.xproperty.atom == done && event.xproperty.state == PropertyNewValue;
+    });
     XSelectInput(display_, sender, NoEventMask);
     XDeleteProperty(display_, sender, done);
     XFlush(display_);
     return acknowledged;
+}
+
+bool X11Windows::WaitForEvent(int timeoutMs, const std::function<bool(const XEvent&)>& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (wanted(event)) return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+}
+
+std::optional<std::string> X11Windows::ClipboardText(int timeoutMs) {
+    if (!Open()) return std::string();
+    const Atom clipboard = Intern("CLIPBOARD");
+    if (XGetSelectionOwner(display_, clipboard) == None) return std::string();
+    if (requestor_ == 0) {
+        requestor_ =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    }
+    const Atom utf8 = Intern("UTF8_STRING");
+    const Atom property = Intern("KELVORA_CLIPBOARD");
+    XConvertSelection(display_, clipboard, utf8, property, requestor_, CurrentTime);
+    XFlush(display_);
+    XEvent answer{};
+    const bool answered = WaitForEvent(timeoutMs, [&](const XEvent& event) {
+        answer = event;
+        return event.type == SelectionNotify && event.xselection.requestor == requestor_ &&
+               event.xselection.selection == clipboard;
+    });
+    if (!answered) return std::nullopt;
+    if (answer.xselection.property == None) return std::string();  // no text on the clipboard
+    std::string text = ReadProperty(display_, requestor_, property, utf8, ByteItems);
+    XDeleteProperty(display_, requestor_, property);
+    XFlush(display_);
+    return text;
 }
 
 bool X11Windows::ClipboardManagerRunning() {

@@ -3,10 +3,13 @@
 // activating one, and sending one the copy-data message. Uses a connection of its own, opened on
 // first use from $DISPLAY; without a display every call finds nothing.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct _XDisplay;
+union _XEvent;
 
 namespace kelvora {
 
@@ -34,6 +37,9 @@ public:
                       const std::string& bytes, int timeoutMs);
     // True when a clipboard manager owns the CLIPBOARD_MANAGER selection.
     bool ClipboardManagerRunning();
+    // The CLIPBOARD selection's text (UTF-8), asked of its owner; "" when no program owns it or
+    // it holds no text; nothing when the owner does not answer within timeoutMs.
+    std::optional<std::string> ClipboardText(int timeoutMs);
 
 private:
     bool Open();
@@ -41,9 +47,13 @@ private:
     std::u16string TitleOf(unsigned long window);
     bool IsMinimized(unsigned long window);
     bool WindowManagerSupports(unsigned long atom);
+    // Handles the connection's events until wanted returns true for one (true) or timeoutMs
+    // passes (false).
+    bool WaitForEvent(int timeoutMs, const std::function<bool(const _XEvent&)>& wanted);
 
     _XDisplay* display_ = nullptr;
     bool triedToOpen_ = false;
+    unsigned long requestor_ = 0;  // an unmapped window of ours that receives the clipboard
 };
 
 }  // namespace kelvora

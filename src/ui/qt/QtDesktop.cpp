@@ -40,7 +40,13 @@ void QtDesktop::ClipboardSetText(const std::u16string& text) {
 }
 
 std::u16string QtDesktop::ClipboardGetText() {
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdU16String();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    // On X11 Qt gives another owner 5 s for each of several requests, with the window frozen; the
+    // X11 services ask once and wait about a second. Our own text Qt has at hand.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard->ownsClipboard()) {
+        return ClipboardTextOfOtherOwner();
+    }
+    return clipboard->text(QClipboard::Clipboard).toStdU16String();
 }
 
 void QtDesktop::KeepClipboardAfterExit() {

@@ -1,8 +1,12 @@
 // The tool on a real X server (Xvfb) with the sample calling program: the silent auto-lookup,
 // the copy-data message, the hand-off file and the clipboard that outlives the tool; and the
 // window services against windows of this test.
-// GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
+// GoogleTest and Qt come before Xlib, whose macros (None, Bool) clash with their names.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/qt/QtDesktop.h"
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -45,16 +49,19 @@ std::string Shell(const std::string& command) {
     return output;
 }
 
-// True while a clipboard keeper (a process whose command line is "kelvora-clipboard") runs.
-bool KeeperRunning() {
+// The process id of a running clipboard keeper (a process whose command line is
+// "kelvora-clipboard"); 0 when none runs.
+pid_t KeeperPid() {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
         std::string first;
         std::getline(cmdline, first, '\0');
-        if (first == "kelvora-clipboard") return true;
+        if (first == "kelvora-clipboard") return std::stoi(entry.path().filename().string());
     }
-    return false;
+    return 0;
 }
+
+bool KeeperRunning() { return KeeperPid() != 0; }
 
 bool KeeperEndsWithinTwoSeconds() {
     for (int tries = 0; tries < 20 && KeeperRunning(); ++tries) {
@@ -67,6 +74,9 @@ std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// Set in a child run of this test program, started by a test that needs one.
+constexpr const char* kChildRun = "KELVORA_X11_TEST_CHILD";
 
 // A private X server for the test program; DISPLAY points at it while it runs.
 class XServer : public ::testing::Test {
@@ -86,6 +96,10 @@ protected:
                       "suppressions=" + suppressions.string())
                          .c_str(),
                      1);
+        }
+        if (std::getenv(kChildRun) != nullptr) {
+            display_ = std::getenv("DISPLAY");  // a child run uses its parent's server
+            return;
         }
         if (!OnPath("Xvfb")) return;
         int ready[2];
@@ -202,6 +216,121 @@ TEST_F(XServer, ACallerGetsTheCodeWithoutTheWindowEverShowing) {
         "printf other | xclip -i -selection clipboard -loops 1 & sleep 0.3; "
         "xclip -o -selection clipboard >/dev/null");
     EXPECT_TRUE(KeeperEndsWithinTwoSeconds());
+}
+
+TEST_F(XServer, TwoCallersAtOnceEachGetTheirOwnPick) {
+    Installed installed;
+    const std::string caller = std::string(KELVORA_SAMPLE_CALLER) + " " + installed.tool.string();
+    for (int round = 0; round < 6; ++round) {
+        const fs::path first = installed.root / "first.txt", second = installed.root / "second.txt";
+        Shell(caller + " 受注入力 1000001 >" + first.string() + " & " + caller +
+              " 発注入力 1010021 >" + second.string() + "; wait");
+        const std::string firstOutput = Bytes(first), secondOutput = Bytes(second);
+        EXPECT_NE(firstOutput.find("handoff: 100-0001\nhandoff: 東京都千代田区千代田\n"),
+                  std::string::npos)
+            << "round " << round << ":\n"
+            << firstOutput;
+        EXPECT_NE(secondOutput.find("handoff: 101-0021\nhandoff: 東京都千代田区外神田\n"),
+                  std::string::npos)
+            << "round " << round << ":\n"
+            << secondOutput;
+    }
+    if (const pid_t keeper = KeeperPid()) ::kill(keeper, SIGTERM);
+    EXPECT_TRUE(KeeperEndsWithinTwoSeconds());
+}
+
+TEST_F(XServer, TheKeeperHoldsNoneOfTheStartersDescriptorsNorItsFolder) {
+    Installed installed;
+    ASSERT_TRUE(KeeperEndsWithinTwoSeconds()) << "a keeper of an earlier test still runs";
+    // The starter's shell holds descriptor 7 open (inherited, not close-on-exec) and works in
+    // the program's folder.
+    const fs::path inherited = installed.root / "inherited";
+    Shell("cd " + installed.root.string() + " && exec 7>" + inherited.string() + " && " +
+          KELVORA_SAMPLE_CALLER + " " + installed.tool.string() + " 受注入力 1010021 >/dev/null");
+    const pid_t keeper = KeeperPid();
+    ASSERT_NE(keeper, 0) << "the pick is served by a keeper";
+    const fs::path process = fs::path("/proc") / std::to_string(keeper);
+    EXPECT_EQ(fs::read_symlink(process / "cwd"), "/");
+    for (const auto& descriptor : fs::directory_iterator(process / "fd")) {
+        std::error_code ignored;
+        EXPECT_NE(fs::read_symlink(descriptor.path(), ignored), inherited)
+            << "inherited as " << descriptor.path();
+    }
+    EXPECT_EQ(::getsid(keeper), keeper) << "a session of its own, without a terminal";
+    ::kill(keeper, SIGTERM);
+    EXPECT_TRUE(KeeperEndsWithinTwoSeconds());
+}
+
+// Puts a shell script in the place of the tool.
+void ReplaceTool(const Installed& installed, const std::string& script) {
+    fs::remove(installed.tool);
+    std::ofstream(installed.tool) << "#!/bin/sh\n" << script;
+    fs::permissions(installed.tool, fs::perms::owner_all);
+}
+
+TEST_F(XServer, TheSampleCallerReadsTheHandOffFileOnlyOnAMessage) {
+    Installed installed;
+    std::ofstream(installed.settingsDir / "rvtC.sys", std::ios::binary) << "999-9999\r\n\r\n\r\n";
+    ReplaceTool(installed, "exit 0\n");  // a tool that ends without a message
+    const std::string output =
+        Shell(std::string(KELVORA_SAMPLE_CALLER) + " " + installed.tool.string() + " 受注入力");
+    EXPECT_NE(output.find("tool-exit 0\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("999-9999"), std::string::npos)
+        << "an earlier run's hand-off: " << output;
+}
+
+TEST_F(XServer, TheSampleCallerSurvivesAForgedMessageWithABadSender) {
+    Installed installed;
+    ReplaceTool(installed, "sleep 1\n");
+    FILE* caller = ::popen((std::string(KELVORA_SAMPLE_CALLER) + " " + installed.tool.string() +
+                            " 受注入力 2>/dev/null")
+                               .c_str(),
+                           "r");
+    ASSERT_NE(caller, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, caller), nullptr);
+    unsigned long window = 0;
+    ASSERT_EQ(std::sscanf(line, "caller-window %lx", &window), 1) << line;
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // A window that no longer exists stands as the sender.
+    const Window gone =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "KELVORA_COPYDATA", False);
+    event.xclient.format = 8;
+    const unsigned char header[20] = {static_cast<unsigned char>(gone),
+                                      static_cast<unsigned char>(gone >> 8),
+                                      static_cast<unsigned char>(gone >> 16),
+                                      static_cast<unsigned char>(gone >> 24),
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      6,
+                                      0,
+                                      0,
+                                      0,
+                                      '1',
+                                      '2',
+                                      '0',
+                                      '_',
+                                      '1',
+                                      0};
+    std::memcpy(event.xclient.data.b, header, sizeof header);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+
+    std::string output;
+    while (std::fgets(line, sizeof line, caller) != nullptr) output += line;
+    const int status = ::pclose(caller);
+    EXPECT_NE(output.find("copydata "), std::string::npos) << output;
+    EXPECT_NE(output.find("tool-exit 0\n"), std::string::npos) << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 }
 
 // A mapped top-level window of this test with a title.
@@ -327,6 +456,78 @@ TEST_F(XServer, WindowsAreFoundByTitleAndActivated) {
         int revert = 0;
         XGetInputFocus(display, &focus, &revert);
         EXPECT_EQ(focus, target);
+    }
+    XCloseDisplay(display);
+}
+
+// Another program takes the clipboard and then never answers a request for it: reading the
+// clipboard is a clipboard that cannot be opened, reported naming it, not a frozen wait.
+// QtDesktop runs in a child run of this test program, started with the sanitizer options set
+// above that Qt's X11 libraries need.
+TEST_F(XServer, AClipboardOwnerThatNeverAnswersIsAClipboardThatCannotBeOpened) {
+    if (std::getenv(kChildRun) == nullptr) {
+        const std::string output = Shell(
+            std::string(kChildRun) + "=1 /proc/" + std::to_string(::getpid()) +
+            "/exe "
+            "--gtest_filter=XServer.AClipboardOwnerThatNeverAnswersIsAClipboardThatCannotBeOpened "
+            "2>&1; echo \"exit $?\"");
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        EXPECT_NE(output.find("exit 0"), std::string::npos) << output;
+        return;
+    }
+    Display* owner = XOpenDisplay(nullptr);
+    ASSERT_NE(owner, nullptr);
+    const Window window = XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(owner, "CLIPBOARD", False);
+    XSetSelectionOwner(owner, clipboard, window, CurrentTime);
+    XSync(owner, False);
+    ASSERT_EQ(XGetSelectionOwner(owner, clipboard), window);
+
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int argc = 1;
+    char name[] = "test_qt_x11";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QtDesktop desktop({});
+    try {
+        desktop.ClipboardGetText();
+        ADD_FAILURE() << "read a clipboard whose owner never answers";
+    } catch (const ServiceError& error) {
+        EXPECT_NE(std::string(error.what()).find("clipboard"), std::string::npos) << error.what();
+    }
+    XCloseDisplay(owner);
+}
+
+// Sets a property of the expected type with the wrong format (8 or 16), as any client can.
+void Forge(Display* display, Window window, const char* name, Atom type, int format) {
+    const std::vector<unsigned char> bytes(1 << 16, 0xAB);
+    XChangeProperty(display, window, XInternAtom(display, name, False), type, format,
+                    PropModeReplace, bytes.data(), static_cast<int>(bytes.size() * 8 / format));
+}
+
+TEST_F(XServer, ForgedPropertiesOfAnotherFormatCountAsAbsent) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window caller = OpenWindow(display, "受注入力", true);
+    const Window root = DefaultRootWindow(display);
+    Forge(display, root, "_NET_CLIENT_LIST", XA_WINDOW, 8);
+    Forge(display, root, "_NET_SUPPORTED", XA_ATOM, 16);
+    Forge(display, caller, "_NET_WM_STATE", XA_ATOM, 8);
+    XSync(display, False);
+
+    X11Windows windows;
+    std::map<unsigned long, std::u16string> titles;
+    for (const auto& window : windows.TopLevelWindows()) titles[window.window] = window.title;
+    EXPECT_EQ(titles[caller], u"受注入力") << "found as without a client list";
+    windows.Activate(caller);
+    XSync(display, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    EXPECT_EQ(focus, caller) << "not taken for minimized, raised without a window manager";
+
+    for (const char* name : {"_NET_CLIENT_LIST", "_NET_SUPPORTED"}) {
+        XDeleteProperty(display, root, XInternAtom(display, name, False));
     }
     XCloseDisplay(display);
 }
