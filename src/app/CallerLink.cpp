@@ -1,7 +1,5 @@
 // Caller mode: its set-up, the look-up of a code from the command line, and the close sequence
 // that hands the pick back to the calling program.
-#include <optional>
-
 #include "app/MainForm.h"
 #include "link/HandOff.h"
 
@@ -18,30 +16,17 @@ void SkipOnFailure(Step step) {
 }
 
 // Instances of the tool that share a settings folder share the clipboard and the hand-off file:
-// while one hands its pick to its caller (from the pick or the clipboard read until the message
-// is handled or its wait ends), no other clears or sets the clipboard, writes the hand-off file
-// or sends its message. The wait is longer than an exchange takes (the clipboard's second and the
-// message's five); a lock not had by then is a failed step, skipped.
+// while one hands its pick to its caller, no other clears or sets the clipboard, writes the
+// hand-off file or sends its message. The lock is held from the pick (or the clipboard read of
+// the close) until the program ends, so that the clipboard it hands over as it ends (to the
+// keeper on X11) is in place before another instance picks. The wait is longer than an exchange
+// takes (the clipboard's second and the message's five); a lock not had by then is a failed step.
 constexpr std::u16string_view kHandOffLockFileName = u"rvtC.lock";
 constexpr int kHandOffLockTimeoutMs = 7000;
 
-// Holds the hand-off lock, when there is one to hold, from its construction to its end.
-class HandOffLock {
-public:
-    HandOffLock(DesktopServices& desktop, std::u16string path)
-        : desktop_(desktop), path_(std::move(path)) {
-        SkipOnFailure([&] { desktop_.AcquireLock(path_, kHandOffLockTimeoutMs); });
-    }
-    ~HandOffLock() {
-        SkipOnFailure([&] { desktop_.ReleaseLock(path_); });
-    }
-    HandOffLock(const HandOffLock&) = delete;
-    HandOffLock& operator=(const HandOffLock&) = delete;
-
-private:
-    DesktopServices& desktop_;
-    std::u16string path_;
-};
+void TakeHandOffLock(DesktopServices& desktop, const std::u16string& path) {
+    SkipOnFailure([&] { desktop.AcquireLock(path, kHandOffLockTimeoutMs); });
+}
 
 }  // namespace
 
@@ -50,8 +35,9 @@ void MainForm::SetUpCallerMode() {
     SetVisible(ControlId::Frame2, true);
     SetCaption(ControlId::Form1,
                Control(ControlId::Form1).caption + u" -" + desktop_.CommandLine());
-    const HandOffLock lock(desktop_, PathInSettingsDir(kHandOffLockFileName));
+    TakeHandOffLock(desktop_, PathInSettingsDir(kHandOffLockFileName));
     desktop_.ClipboardClear();
+    desktop_.ReleaseLock(PathInSettingsDir(kHandOffLockFileName));
 }
 
 void MainForm::RunAutoLookup() {
@@ -61,16 +47,12 @@ void MainForm::RunAutoLookup() {
     if (results_.size() != 1) return;
     SetCheckValue(ControlId::CheckClickOff, 1);
     SetCheckValue(ControlId::Check2, 1);
-    // The pick sets the clipboard and closes, which hands it off and gives the lock up.
-    SkipOnFailure([&] {
-        desktop_.AcquireLock(PathInSettingsDir(kHandOffLockFileName), kHandOffLockTimeoutMs);
-    });
+    TakeHandOffLock(desktop_, PathInSettingsDir(kHandOffLockFileName));
     SetSelection(0);
 }
 
 void MainForm::FinishAndHandOff() {
-    std::optional<HandOffLock> lock;
-    if (request_.callerMode) lock.emplace(desktop_, PathInSettingsDir(kHandOffLockFileName));
+    if (request_.callerMode) TakeHandOffLock(desktop_, PathInSettingsDir(kHandOffLockFileName));
     const std::u16string clip = desktop_.ClipboardGetText();
     if (request_.callerMode) {
         const std::u16string& title = request_.callerTitle;
@@ -87,7 +69,6 @@ void MainForm::FinishAndHandOff() {
         });
         SkipOnFailure([&] { SendCopyData(title, kCopyDataPayload); });
     }
-    lock.reset();
     if (!request_.autoCode.empty()) return;
     if (request_.callerMode) {
         SkipOnFailure([&] { SaveSettings(); });

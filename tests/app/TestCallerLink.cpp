@@ -68,8 +68,8 @@ TEST(CallerMode, ACodeWithOneResultHandsOffWithoutShowingTheWindow) {
 }
 
 // Instances that share the settings folder take turns: each holds the hand-off lock from its
-// pick (or the clipboard read of its close) until its message is handled, and while it clears
-// the clipboard at the start.
+// pick (or the clipboard read of its close) until it ends, and while it clears the clipboard at
+// the start.
 TEST(CallerMode, TheHandOffLockCoversTheClipboardTheHandOffFileAndTheMessage) {
     CallerRun run(u"受注入力>>>100-0001");
     run.Start();
@@ -87,9 +87,8 @@ TEST(CallerMode, TheHandOffLockCoversTheClipboardTheHandOffFileAndTheMessage) {
                   "ClipboardGetText()",
                   "WriteTextFile(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.sys)",
                   "SendCopyDataMessage(4660)",
-                  "ReleaseLock(C:\\Users\\u\\AppData\\Roaming\\Post\\rvtC.lock)",
               }));
-    EXPECT_TRUE(run.machine.desktop.locks.empty()) << "given up once the message is handled";
+    EXPECT_EQ(run.machine.desktop.locks.size(), 1u) << "held until the program ends";
 }
 
 TEST(CallerMode, AHandOffLockThatCannotBeHadIsAFailedStepSkippedSilently) {

@@ -33,6 +33,14 @@ std::u16string X11Desktop::ClipboardTextOfOtherOwner() {
     return FromUtf8(*text);
 }
 
+bool X11Desktop::MainWindowOwnsClipboard() {
+    return senderWindow_ && x11_.ClipboardOwnedByClientOf(senderWindow_());
+}
+
+void X11Desktop::SendServerTimeToMainWindow() {
+    if (senderWindow_) x11_.SendServerTime(senderWindow_());
+}
+
 bool X11Desktop::ActivateWindow(const std::u16string& title) {
     if (!senderWindow_) return false;
     const auto windows = x11_.TopLevelWindows();

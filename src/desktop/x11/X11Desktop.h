@@ -33,6 +33,11 @@ protected:
     // The clipboard's text asked of the other program that owns it, which has about a second to
     // answer; throws ServiceError naming the clipboard when it does not.
     std::u16string ClipboardTextOfOtherOwner();
+    // True when the clipboard's owner, as the X server has it, is the main window's program.
+    bool MainWindowOwnsClipboard();
+    // Sends the main window an event that carries the server's current time (a toolkit takes
+    // the clipboard with the time of the last event it saw).
+    void SendServerTimeToMainWindow();
 
 private:
     std::function<unsigned long()> senderWindow_;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "desktop/AnsiCodec.h"
+#include "desktop/x11/ClientIds.h"
 #include "desktop/x11/CopyDataMessage.h"
 #include "desktop/x11/X11Property.h"
 
@@ -210,6 +211,19 @@ std::optional<std::string> X11Windows::ClipboardText(int timeoutMs) {
     XDeleteProperty(display_, requestor_, property);
     XFlush(display_);
     return text;
+}
+
+bool X11Windows::ClipboardOwnedByClientOf(unsigned long window) {
+    if (!Open()) return false;
+    const Window owner = XGetSelectionOwner(display_, Intern("CLIPBOARD"));
+    return owner != None && SameClient(display_, owner, window);
+}
+
+void X11Windows::SendServerTime(unsigned long window) {
+    if (!Open()) return;
+    XChangeProperty(display_, window, Intern("KELVORA_TIMESTAMP"), XA_STRING, 8, PropModeAppend,
+                    nullptr, 0);
+    XSync(display_, False);
 }
 
 bool X11Windows::ClipboardManagerRunning() {

@@ -35,6 +35,11 @@ public:
     // acknowledges them, or timeoutMs passes. False when no acknowledgement came.
     bool SendCopyData(unsigned long receiver, unsigned long sender, std::uint32_t dwData,
                       const std::string& bytes, int timeoutMs);
+    // True when the CLIPBOARD selection's owner is a window of the same client (connection) as
+    // the window.
+    bool ClipboardOwnedByClientOf(unsigned long window);
+    // Changes a property of the window, which sends its owner an event with the server's time.
+    void SendServerTime(unsigned long window);
     // True when a clipboard manager owns the CLIPBOARD_MANAGER selection.
     bool ClipboardManagerRunning();
     // The CLIPBOARD selection's text (UTF-8), asked of its owner; "" when no program owns it or

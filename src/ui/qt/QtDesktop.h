@@ -31,6 +31,9 @@ public:
     void KeepClipboardAfterExit();
 
 private:
+    // True when the clipboard holds the tool's own text.
+    bool OwnsClipboard();
+
     QWidget* mainWindow_ = nullptr;
 };
 
