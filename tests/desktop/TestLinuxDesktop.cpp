@@ -82,6 +82,22 @@ TEST_F(ScratchFolder, AFailedReplaceLeavesTheOldFileIntact) {
     EXPECT_EQ(Bytes(folder_ / name), "old");
 }
 
+TEST_F(ScratchFolder, ALockIsHeldByOneHolderAtATime) {
+    NonWindowDesktop other{std::vector<std::string>{}};
+    const std::u16string lock = Path("rvtC.lock");
+    desktop_.AcquireLock(lock, 100);
+    desktop_.AcquireLock(lock, 100);  // held already: at once
+    try {
+        other.AcquireLock(lock, 100);
+        ADD_FAILURE() << "two holders at once";
+    } catch (const ServiceError& error) {
+        EXPECT_NE(std::string(error.what()).find(ToUtf8(lock)), std::string::npos) << error.what();
+    }
+    desktop_.ReleaseLock(lock);
+    other.AcquireLock(lock, 100);
+    other.ReleaseLock(lock);
+}
+
 TEST_F(ScratchFolder, FailuresNameThePath) {
     const std::u16string missing = Path("missing/qlKEN_ALL.CSV");
     EXPECT_FALSE(desktop_.FileExists(missing));

@@ -119,7 +119,8 @@ pid_t EndedProcessId() {
 TEST_F(CloseFault, TheNextSaveRemovesTheTemporaryFilesOfKilledWriters) {
     PlaceOldSettings();
     const std::string ended = std::to_string(EndedProcessId());
-    const std::vector<std::string> leftovers{"rvt.ini.tmp" + ended,
+    const std::vector<std::string> leftovers{"rvt.ini.tmp4294967295",  // no process has it
+                                             "rvt.ini.tmp" + ended,
                                              "rvt.ini.tmp" + ended + ".x1Y2z3"};
     // A running writer's file (process 1 always runs), another target's, and other names.
     const std::vector<std::string> kept{"rvt.ini.tmp1.a1b2c3", "qlKEN_ALL.CSV.tmp" + ended,

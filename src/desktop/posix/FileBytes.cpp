@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
@@ -36,9 +37,10 @@ void RemoveLeftovers(const PathParts& target) {
     while (const dirent* entry = ::readdir(entries)) {
         const unsigned long writer = TemporaryFileWriter(entry->d_name, target.name);
         if (writer == 0 || writer == static_cast<unsigned long>(::getpid())) continue;
-        if (::kill(static_cast<pid_t>(writer), 0) != 0 && errno == ESRCH) {
-            ::unlinkat(::dirfd(entries), entry->d_name, 0);
-        }
+        // An id beyond pid_t is no process (and must not reach kill as a negative group id).
+        const bool runs = writer <= static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) &&
+                          (::kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH);
+        if (!runs) ::unlinkat(::dirfd(entries), entry->d_name, 0);
     }
     ::closedir(entries);
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "desktop/AnsiCodec.h"
@@ -92,6 +94,41 @@ TEST(Win32Files, WriteReadReplaceAndAttributes) {
     SetFileAttributesW(Wide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(Wide(file).c_str());
     EXPECT_THROW(desktop.ReadTextFile(file), ServiceError);
+    RemoveDirectoryW(Wide(folder).c_str());
+}
+
+TEST(Win32Files, AReplaceLeavesOthersFilesAloneAndRemovesLeftoversOfEndedWriters) {
+    TestDesktop desktop;
+    const std::u16string folder = TemporaryFolder();
+    desktop.CreateFolder(folder);
+    const std::u16string own = FromUtf8(std::to_string(GetCurrentProcessId()));
+    const std::u16string planted = folder + u"\\rvt.ini.tmp" + own;  // the older, foreseeable name
+    const std::u16string leftover = folder + u"\\rvt.ini.tmp4294967295.Ab12Cd34";  // no process
+    for (const std::u16string& path : {planted, leftover}) {
+        std::ofstream(std::filesystem::path(Wide(path))) << "someone's";
+    }
+    desktop.WriteTextFile(folder + u"\\rvt.ini", u"saved");
+    EXPECT_EQ(desktop.ReadTextFile(folder + u"\\rvt.ini"), u"saved");
+    EXPECT_EQ(desktop.ReadTextFile(planted), u"someone's");
+    EXPECT_FALSE(desktop.FileExists(leftover));
+    for (const std::u16string& path : {folder + u"\\rvt.ini", planted}) {
+        DeleteFileW(Wide(path).c_str());
+    }
+    RemoveDirectoryW(Wide(folder).c_str());
+}
+
+TEST(Win32Files, ALockIsHeldByOneHolderAtATime) {
+    TestDesktop first, second;
+    const std::u16string folder = TemporaryFolder();
+    first.CreateFolder(folder);
+    const std::u16string lock = folder + u"\\rvtC.lock";
+    first.AcquireLock(lock, 100);
+    first.AcquireLock(lock, 100);  // held already: at once
+    EXPECT_THROW(second.AcquireLock(lock, 100), ServiceError);
+    first.ReleaseLock(lock);
+    second.AcquireLock(lock, 100);
+    second.ReleaseLock(lock);
+    DeleteFileW(Wide(lock).c_str());
     RemoveDirectoryW(Wide(folder).c_str());
 }
 
