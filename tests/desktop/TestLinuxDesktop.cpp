@@ -68,6 +68,20 @@ TEST_F(ScratchFolder, WritesCp932WithLineEndsAndReadsItBack) {
         << "no temporary file is left behind";
 }
 
+TEST_F(ScratchFolder, AReplacementKeepsTheOldPermissionsAndANewFileFollowsTheUmask) {
+    const mode_t oldMask = ::umask(022);
+    desktop_.WriteTextFile(Path("qlKEN_ALL.CSV"), u"new");
+    std::ofstream(folder_ / "private") << "old";
+    fs::permissions(folder_ / "private", fs::perms::owner_read | fs::perms::owner_write);
+    desktop_.WriteTextFile(Path("private"), u"new");
+    ::umask(oldMask);
+    EXPECT_EQ(fs::status(folder_ / "qlKEN_ALL.CSV").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    EXPECT_EQ(fs::status(folder_ / "private").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ScratchFolder, AFailedReplaceLeavesTheOldFileIntact) {
     // The temporary file cannot be created: a name of 250 bytes is valid, the temporary file's
     // longer name is not.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,6 +69,18 @@ std::string ReadFileBytes(const std::u16string& path16) {
     return bytes;
 }
 
+namespace {
+
+mode_t ReplacementMode(const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
 void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
     const std::string path = ToUtf8(path16);
     const PathParts target = SplitPath(path);
@@ -79,6 +92,14 @@ void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
                             "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) throw ServiceError("cannot create " + temporary + ": " + Reason());
+    // mkostemp makes the file private; the replacement gets the old file's permissions, or those
+    // of any new file.
+    if (::fchmod(fd, ReplacementMode(path)) != 0) {
+        const std::string reason = Reason();
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw ServiceError("cannot set the permissions of " + temporary + ": " + reason);
+    }
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
