@@ -34,7 +34,7 @@ export LANG=ja_JP.UTF-8
 
 # A private X server: Wine needs a display for windows, but no window manager.
 rm -f "$root/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
   wineserver -k 2>/dev/null || true

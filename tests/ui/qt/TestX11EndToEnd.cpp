@@ -106,10 +106,11 @@ protected:
         if (::pipe(ready) != 0) return;
         server_ = ::fork();
         if (server_ == 0) {
-            // Xvfb writes its display number to this descriptor once it accepts clients.
+            // Xvfb writes its display number to this descriptor once it accepts clients. Without
+            // -noreset it resets whenever its last client leaves and refuses connections meanwhile.
             ::dup2(ready[1], 3);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(ready[1]);
