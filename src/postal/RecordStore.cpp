@@ -11,6 +11,7 @@ void RecordStore::Clear() {
     normalized_.clear();
     offsets_.assign(1, 0);
     normalizedOffsets_.assign(1, 0);
+    filter_.Reset(0);
 }
 
 void RecordStore::Load(std::u16string_view text, const std::string& sourceName) {
@@ -29,10 +30,16 @@ void RecordStore::Load(std::u16string_view text, const std::string& sourceName) 
         }
         raw_ += line;
         offsets_.push_back(static_cast<std::uint32_t>(raw_.size()));
-        AppendNormalizedForMatch(line, normalized_);
-        normalizedOffsets_.push_back(static_cast<std::uint32_t>(normalized_.size()));
         return true;
     });
+    normalizedOffsets_.reserve(offsets_.size());
+    filter_.Reset(Count());
+    for (size_t i = 0; i < Count(); ++i) {
+        const size_t start = normalized_.size();
+        AppendNormalizedForMatch(Record(i), normalized_);
+        normalizedOffsets_.push_back(static_cast<std::uint32_t>(normalized_.size()));
+        filter_.Add(i, std::u16string_view(normalized_).substr(start));
+    }
 }
 
 }  // namespace kelvora

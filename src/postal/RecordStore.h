@@ -1,10 +1,13 @@
 #pragma once
 // The postal records of the data file, kept as read and, beside them, in their normalized form,
-// each set in one contiguous buffer so that a search is one pass over memory.
+// each set in one contiguous buffer, and a filter over the normalized records that lets a search
+// skip the blocks of records that cannot match.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "postal/BlockFilter.h"
 
 namespace kelvora {
 
@@ -24,17 +27,22 @@ public:
         return std::u16string_view(raw_).substr(offsets_[index],
                                                 offsets_[index + 1] - offsets_[index]);
     }
+    // The normalized forms of all records, one after another.
+    std::u16string_view NormalizedText() const { return normalized_; }
     std::u16string_view Normalized(size_t index) const {
         return std::u16string_view(normalized_)
             .substr(normalizedOffsets_[index],
                     normalizedOffsets_[index + 1] - normalizedOffsets_[index]);
     }
 
+    const BlockFilter& Filter() const { return filter_; }
+
 private:
     std::u16string raw_;
     std::u16string normalized_;
     std::vector<std::uint32_t> offsets_{0};
     std::vector<std::uint32_t> normalizedOffsets_{0};
+    BlockFilter filter_;
 };
 
 }  // namespace kelvora
