@@ -1,10 +1,11 @@
 #pragma once
-// Which blocks of consecutive records may contain a text. Each run of two and of three adjacent
-// characters of a record (a gram) sets one bit: in the row the gram hashes to, at the column of
-// the record's block. A text of two or more characters can only occur in a block whose rows hold
-// every gram of the text; a block missing one is skipped without being read. Rows are
-// contiguous, so testing a gram for all blocks at once reads one row. The runs of three keep
-// digits selective: nearly every block holds every pair of digits among its postal codes.
+// Which blocks of consecutive records may contain a text. Each pair of adjacent characters of a
+// record, and each run of three ASCII characters (a gram), sets one bit: in the row the gram
+// hashes to, at the column of the record's block. A text of two or more characters can only occur
+// in a block whose rows hold every gram of the text; a block missing one is skipped without being
+// read. Rows are contiguous, so testing a gram for all blocks at once reads one row. The runs of
+// three keep digits selective: nearly every block holds every pair of digits among its postal
+// codes.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -46,7 +47,8 @@ private:
         for (size_t i = 1; i < text.size(); ++i) {
             const std::uint64_t pair = (std::uint64_t{text[i - 1]} << 16) | text[i];
             onRow(Row(pair));
-            if (i >= 2) onRow(Row((std::uint64_t{text[i - 2]} << 32) | pair));
+            if (i >= 2 && (text[i - 2] | text[i - 1] | text[i]) < 0x80)
+                onRow(Row((std::uint64_t{text[i - 2]} << 32) | pair));
         }
     }
     // One bit per block: set when no gram of either text is missing from it.
