@@ -4,7 +4,7 @@
 // Usage: bench_core [benchmark options] [DATA_FILE]
 #include <benchmark/benchmark.h>
 
-#include <numeric>
+#include <cstring>
 
 #include "BenchData.h"
 #include "desktop/AnsiCodec.h"
@@ -31,10 +31,21 @@ void Load(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_bytes.size()));
 }
 
+// Reads the normalized text once, eight bytes at a time into four independent lanes: the speed of
+// memory, the floor for any search that looks at every character.
 void BareRead(benchmark::State& state) {
     const std::u16string_view text = g_store.NormalizedText();
+    const size_t words = text.size() * sizeof(char16_t) / sizeof(std::uint64_t);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::accumulate(text.begin(), text.end(), std::uint32_t{0}));
+        std::uint64_t lanes[4] = {};
+        for (size_t i = 0; i + 4 <= words; i += 4) {
+            for (size_t lane = 0; lane < 4; ++lane) {
+                std::uint64_t word;
+                std::memcpy(&word, text.data() + 4 * (i + lane), sizeof word);
+                lanes[lane] ^= word;
+            }
+        }
+        benchmark::DoNotOptimize(lanes[0] ^ lanes[1] ^ lanes[2] ^ lanes[3]);
     }
     state.SetBytesProcessed(
         static_cast<int64_t>(state.iterations() * text.size() * sizeof(char16_t)));

@@ -55,4 +55,16 @@ void RecordStore::Load(std::u16string text, const std::string& sourceName) {
     }
 }
 
+std::vector<std::uint32_t> RecordStore::NonEmptyRecords() const {
+    std::vector<std::uint32_t> indices(Count());
+    const std::uint32_t* offsets = normalizedOffsets_.data();
+    size_t found = 0;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        indices[found] = static_cast<std::uint32_t>(i);
+        found += offsets[i + 1] != offsets[i] ? 1 : 0;
+    }
+    indices.resize(found);
+    return indices;
+}
+
 }  // namespace kelvora

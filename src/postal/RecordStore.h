@@ -28,11 +28,15 @@ public:
     }
     // The normalized forms of all records, one after another.
     std::u16string_view NormalizedText() const { return normalized_; }
+    // Where the normalized record at index begins in NormalizedText(); Count() gives its end.
+    size_t NormalizedOffset(size_t index) const { return normalizedOffsets_[index]; }
     std::u16string_view Normalized(size_t index) const {
         return std::u16string_view(normalized_)
             .substr(normalizedOffsets_[index],
                     normalizedOffsets_[index + 1] - normalizedOffsets_[index]);
     }
+    // The indices of the records that are not empty, in file order.
+    std::vector<std::uint32_t> NonEmptyRecords() const;
     const BlockFilter& Filter() const { return filter_; }
 
 private:

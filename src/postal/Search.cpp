@@ -14,12 +14,6 @@ SearchTerms BuildSearchTerms(std::u16string_view keyword) {
     return {key.substr(0, space), key.substr(space + 1)};
 }
 
-bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms) {
-    return !normalizedRecord.empty() &&
-           normalizedRecord.find(terms.term1) != std::u16string_view::npos &&
-           normalizedRecord.find(terms.term2) != std::u16string_view::npos;
-}
-
 std::vector<std::uint32_t> FindMatchesByFullScan(const RecordStore& store,
                                                  const SearchTerms& terms) {
     std::vector<std::uint32_t> matches;

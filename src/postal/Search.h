@@ -20,19 +20,41 @@ SearchTerms BuildSearchTerms(std::u16string_view keyword);
 
 // A normalized record matches when it contains both terms; an empty term is contained in every
 // non-empty record, and an empty record contains nothing.
-bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms);
+inline bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms) {
+    return !normalizedRecord.empty() &&
+           normalizedRecord.find(terms.term1) != std::u16string_view::npos &&
+           normalizedRecord.find(terms.term2) != std::u16string_view::npos;
+}
 
 // The indices of the matching records in file order. Blocks of records the store's filter rules
-// out are skipped unread. onProgress(i) runs with rising indices of records examined so far,
-// last with the index of the last record.
+// out are skipped unread; in the others the longer term is looked for in the block's text as a
+// whole, and only the records where it occurs are tested. onProgress(i) runs with rising indices
+// of records examined so far, last with the index of the last record.
 template <typename OnProgress>
 std::vector<std::uint32_t> FindMatches(const RecordStore& store, const SearchTerms& terms,
                                        OnProgress onProgress) {
+    if (terms.term1.empty() && terms.term2.empty()) {
+        // Every non-empty record matches; no text needs reading.
+        if (store.Count() > 0) onProgress(store.Count() - 1);
+        return store.NonEmptyRecords();
+    }
+    const std::u16string_view key =
+        terms.term1.size() >= terms.term2.size() ? terms.term1 : terms.term2;
+    const std::u16string_view text = store.NormalizedText();
     std::vector<std::uint32_t> matches;
     store.Filter().ForEachCandidate(terms.term1, terms.term2, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            if (RecordMatches(store.Normalized(i), terms))
-                matches.push_back(static_cast<std::uint32_t>(i));
+        const std::u16string_view upToBlockEnd = text.substr(0, store.NormalizedOffset(end));
+        size_t record = first;
+        for (size_t at = upToBlockEnd.find(key, store.NormalizedOffset(first));
+             at != std::u16string_view::npos; at = upToBlockEnd.find(key, at + 1)) {
+            while (store.NormalizedOffset(record + 1) <= at) ++record;
+            const size_t recordEnd = store.NormalizedOffset(record + 1);
+            // An occurrence that runs into the next record is none; a later one in this record
+            // would run further.
+            if (at + key.size() > recordEnd) continue;
+            if (RecordMatches(store.Normalized(record), terms))
+                matches.push_back(static_cast<std::uint32_t>(record));
+            at = recordEnd - 1;
         }
         onProgress(end - 1);
     });
