@@ -6,11 +6,22 @@ size_t BlockFilter::Row(std::uint64_t gram) {
     return static_cast<size_t>((gram * 0x9E3779B97F4A7C15u) >> (64 - kRowBits));
 }
 
+size_t BlockFilter::RowWords(size_t recordCount) {
+    const size_t blocks = (recordCount + kRecordsPerBlock - 1) / kRecordsPerBlock;
+    return (blocks + 63) / 64;
+}
+
 void BlockFilter::Reset(size_t recordCount) {
     recordCount_ = recordCount;
-    const size_t blocks = (recordCount + kRecordsPerBlock - 1) / kRecordsPerBlock;
-    rowWords_ = (blocks + 63) / 64;
+    rowWords_ = RowWords(recordCount);
     rows_.assign(rowWords_ << kRowBits, 0);
+}
+
+bool BlockFilter::Restore(size_t recordCount) {
+    if (rows_.size() != RowWords(recordCount) << kRowBits) return false;
+    recordCount_ = recordCount;
+    rowWords_ = RowWords(recordCount);
+    return true;
 }
 
 void BlockFilter::Add(size_t index, std::u16string_view normalized) {

@@ -20,6 +20,9 @@ public:
 
     // Empties the filter and makes room for recordCount records.
     void Reset(size_t recordCount);
+    // Takes up rows read back from a store image for recordCount records; false when they do
+    // not fit that count.
+    bool Restore(size_t recordCount);
     // Adds the grams of the normalized record at index (below the count given to Reset).
     void Add(size_t index, std::u16string_view normalized);
 
@@ -39,8 +42,11 @@ public:
     }
 
 private:
+    friend struct StoreImageAccess;
     static constexpr unsigned kRowBits = 12;
     static size_t Row(std::uint64_t gram);
+    // The words of one row: a bit for each block of recordCount records.
+    static size_t RowWords(size_t recordCount);
     // Calls onRow(row) for the row of each gram of the text.
     template <typename OnRow>
     static void ForEachGramRow(std::u16string_view text, OnRow onRow) {

@@ -40,6 +40,7 @@ public:
     const BlockFilter& Filter() const { return filter_; }
 
 private:
+    friend struct StoreImageAccess;
     std::u16string text_;
     std::vector<std::uint32_t> starts_;
     std::vector<std::uint32_t> ends_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "desktop/AnsiCodec.h"
+#include "ui/cli/StoreCache.h"
 
 namespace kelvora {
 
@@ -12,8 +13,16 @@ bool LoadDataFile(CliDesktop& desktop, MainForm& form, const std::optional<std::
         std::fprintf(stderr, "データファイルがありません: %s\n", ToUtf8(path).c_str());
         return false;
     }
+    const std::string key = DataFileKey(path);
+    RecordStore cached;
+    if (!key.empty() && ReadCachedStore(path, key, cached)) {
+        form.UseRecords(std::move(cached));
+        return true;
+    }
     form.RunEvent([&] { form.LoadRecords(path); });
-    return !form.Ended();
+    if (form.Ended()) return false;
+    if (!key.empty()) WriteCachedStore(path, key, form.Records());
+    return true;
 }
 
 }  // namespace kelvora

@@ -1,6 +1,6 @@
 #pragma once
-// Runs kelvora-cli through the shell in a scratch folder that holds the sample data file, and
-// collects its exit status, standard output and standard error.
+// Runs kelvora-cli through the shell in a scratch folder that holds the sample data file and the
+// user's cache folder, and collects its exit status, standard output and standard error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,6 +29,7 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         Write("data.csv", DataFile(SampleRecords()));
+        cacheHome_ = PathOf("cache");
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -43,8 +44,13 @@ protected:
     // Runs the shell command: prefix (such as a pipe into it), kelvora-cli, then the arguments as
     // written (quoted where needed), with its output collected.
     Outcome Run(const std::string& arguments, const std::string& prefix = "") const {
-        const std::string command = prefix + "\"" + KELVORA_CLI + "\" " + arguments + " >\"" +
-                                    PathOf("out") + "\" 2>\"" + PathOf("err") + "\"";
+#ifdef _WIN32
+        const std::string environment;
+#else
+        const std::string environment = "XDG_CACHE_HOME=" + Quoted(cacheHome_) + " ";
+#endif
+        const std::string command = prefix + environment + "\"" + KELVORA_CLI + "\" " + arguments +
+                                    " >\"" + PathOf("out") + "\" 2>\"" + PathOf("err") + "\"";
         int status = std::system(command.c_str());
 #ifndef _WIN32
         status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -60,6 +66,7 @@ protected:
     static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
     std::filesystem::path folder_;
+    std::string cacheHome_;
 };
 
 }  // namespace kelvora::test
