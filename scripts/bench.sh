@@ -25,6 +25,9 @@ QT_QPA_PLATFORM=offscreen build/default/bench/bench_window "${repeat[@]}" \
   --benchmark_out="$out/window.json" "$out/program/qlKEN_ALL.CSV" >/dev/null
 
 echo "== whole processes (hyperfine)"
+# The command-line program's cache of prepared records lives in the run's own folder: the
+# hyperfine warm-up runs fill it, and the cold figures empty it before every run.
+export XDG_CACHE_HOME=$PWD/$out/cache
 iconv -f CP932 -t UTF-8 "$data" >"$out/data-utf8.csv"
 # 1,000 codes spread over the file.
 step=$(($(wc -l <"$out/data-utf8.csv") / 1000))
@@ -37,13 +40,20 @@ hyperfine --style none --warmup 3 --min-runs 20 --export-json "$out/process.json
   -n "awk join 1000 codes" \
   "awk 'NR == FNR { want[\$0]; next } substr(\$0, 1, 7) in want' '$out/codes.txt' '$out/data-utf8.csv'" \
   >/dev/null
+hyperfine --style none --warmup 1 --min-runs 10 --export-json "$out/process-cold.json" \
+  --prepare "rm -rf '$XDG_CACHE_HOME'" \
+  -n "cli search 1000001 (no cache)" "$cli search --data '$data' 1000001" >/dev/null
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+rm -rf "$XDG_CACHE_HOME"
+cold=$(peak "$cli" search --data "$data" 1000001)
 jq -n --arg search "$(peak "$cli" search --data "$data" 1000001)" \
-  --arg lookup "$(peak "$cli" lookup --data "$data" "$out/codes.txt")" \
-  '{search_kib: ($search | tonumber), lookup_kib: ($lookup | tonumber)}' >"$out/memory.json"
+  --arg lookup "$(peak "$cli" lookup --data "$data" "$out/codes.txt")" --arg cold "$cold" \
+  '{search_kib: ($search | tonumber), lookup_kib: ($lookup | tonumber),
+    cold_kib: ($cold | tonumber)}' >"$out/memory.json"
 
 jq -r -n -f scripts/bench-table.jq \
   --slurpfile core "$out/core.json" --slurpfile window "$out/window.json" \
-  --slurpfile process "$out/process.json" --slurpfile memory "$out/memory.json" \
+  --slurpfile process "$out/process.json" --slurpfile cold "$out/process-cold.json" \
+  --slurpfile memory "$out/memory.json" \
   | tee "$out/table.txt"
-echo "raw results: $out/{core,window,process,memory}.json; table: $out/table.txt"
+echo "raw results: $out/{core,window,process,process-cold,memory}.json; table: $out/table.txt"

@@ -142,7 +142,10 @@ bool ReadStoreImage(RecordStore& store, std::string_view key,
     size_t next = 0;
     const bool whole = sizes.size() == 6 && StoreImageAccess::Arrays(store, [&](auto& array) {
                            constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
-        array.clear();
+                           array.clear();
+                           // Room for a size of any real data file at once; a larger one grows
+                           // chunk by chunk.
+                           array.reserve(static_cast<size_t>(std::min(sizes[next], kChunk << 6)));
                            for (std::uint64_t left = sizes[next++]; left > 0;) {
                                const size_t step = static_cast<size_t>(std::min(left, kChunk));
                                const size_t at = array.size();

@@ -51,7 +51,10 @@ void WriteCachedStore(const std::u16string& dataPath, const std::string& key,
                       const RecordStore& store) {
     const std::u16string cacheFile = CacheFileFor(AbsolutePath(dataPath));
     if (cacheFile.empty()) return;
+    size_t imageSize = 0;
+    WriteStoreImage(store, key, [&](const void*, size_t size) { imageSize += size; });
     std::string image;
+    image.reserve(imageSize);
     WriteStoreImage(store, key, [&](const void* data, size_t size) {
         image.append(static_cast<const char*>(data), size);
     });
