@@ -75,10 +75,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"search", kelvora::RunSearchCommand},
-    {"lookup", kelvora::RunLookupCommand},
-    {"prepare", kelvora::RunPrepareCommand},
-    {"info", kelvora::RunInfoCommand},
+    {"search", kelvora::RunSearchCommand},     {"lookup", kelvora::RunLookupCommand},
+    {"prepare", kelvora::RunPrepareCommand},   {"info", kelvora::RunInfoCommand},
     {"--version", kelvora::RunVersionCommand},
 };
 

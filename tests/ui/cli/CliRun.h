@@ -43,7 +43,7 @@ protected:
     }
     // Runs the shell command: prefix (such as a pipe into it), kelvora-cli, then the arguments as
     // written (quoted where needed), with its output collected.
-    Outcome Run(const std::string& arguments, const std::string& prefix = "") const {
+    Outcome RunCommand(const std::string& arguments, const std::string& prefix = "") const {
 #ifdef _WIN32
         const std::string environment;
 #else
@@ -61,7 +61,7 @@ protected:
     Outcome Run(const std::vector<std::string>& arguments) const {
         std::string line;
         for (const auto& argument : arguments) line.append(" ").append(Quoted(argument));
-        return Run(line);
+        return RunCommand(line);
     }
     static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 

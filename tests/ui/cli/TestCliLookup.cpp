@@ -11,8 +11,8 @@ protected:
     // Runs kelvora-cli lookup on the fixture data with the options and the input file in.txt.
     Outcome Lookup(const std::string& input, const std::string& options = "") {
         Write("in.txt", input);
-        return Run("lookup --data " + Quoted(PathOf("data.csv")) + " " + options + " " +
-                   Quoted(PathOf("in.txt")));
+        return RunCommand("lookup --data " + Quoted(PathOf("data.csv")) + " " + options + " " +
+                          Quoted(PathOf("in.txt")));
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(CliLookup, WritesARowPerMatchAndAnEmptyRowWhereNothingMatches) {
         {"pipe", "lookup" + data, "cat " + Quoted(PathOf("in.txt")) + " | "},
     };
     for (const auto& run : runs) {
-        const Outcome outcome = Run(run.arguments, run.prefix);
+        const Outcome outcome = RunCommand(run.arguments, run.prefix);
         EXPECT_EQ(outcome.status, 0) << run.how;
         EXPECT_EQ(outcome.out, expected) << run.how;
         EXPECT_EQ(outcome.err, "") << run.how;
@@ -103,7 +103,7 @@ TEST_F(CliLookup, BadOptionsAndUnreadableFilesAreErrorsThatSaySo) {
         {"lookup --data " + Quoted(PathOf("none.csv")) + " " + in, "データファイルがありません"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Run(c.arguments);
+        const Outcome outcome = RunCommand(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments;
         EXPECT_EQ(outcome.out, "") << c.arguments;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.arguments << "\n"

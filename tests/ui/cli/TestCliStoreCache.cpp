@@ -13,7 +13,7 @@ using test::Outcome;
 class CliStoreCache : public test::CliRun {
 protected:
     Outcome Search(const std::string& data, const std::string& keyword) {
-        return Run("search --data " + Quoted(PathOf(data)) + " " + Quoted(keyword));
+        return RunCommand("search --data " + Quoted(PathOf(data)) + " " + Quoted(keyword));
     }
     // The cache files, by name.
     std::vector<fs::path> CacheFiles() const {
