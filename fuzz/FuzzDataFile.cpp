@@ -1,6 +1,6 @@
 // The data file loader: any bytes, decoded from the system code page, loaded into the record
 // store. Records never hold a line end or the end marker, and their normalized form is kept beside
-// them unchanged.
+// them unchanged, and the indexed search agrees with the full scan.
 #include <string_view>
 
 #include "FuzzInput.h"
@@ -36,5 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         stored += record.size();
     }
     fuzz::Require(stored <= text.size(), "records come from the text");
+    // Keywords cut from the records themselves find what the full scan finds.
+    for (size_t i = 0; i < store.Count() && i < 8; ++i) {
+        const std::u16string_view record = store.Record(i);
+        const SearchTerms terms =
+            BuildSearchTerms(std::u16string(record.substr(record.size() / 3, 4)) + u" " +
+                             std::u16string(record.substr(record.size() / 2, 2)));
+        fuzz::Require(
+            FindMatches(store, terms, [](size_t) {}) == FindMatchesByFullScan(store, terms),
+            "the indexed search lists what the full scan lists");
+    }
     return 0;
 }

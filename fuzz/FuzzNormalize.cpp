@@ -11,8 +11,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz::Require(once.size() <= 2 * text.size(), "at most twice as long");
     fuzz::Require(text.empty() == once.empty(), "empty exactly when the input is");
     fuzz::Require(NormalizeForMatch(once) == once, "idempotent");
-    std::u16string appended = u"prefix";
-    AppendNormalizedForMatch(text, appended);
-    fuzz::Require(appended == u"prefix" + once, "the appending form agrees");
     return 0;
 }

@@ -78,6 +78,8 @@ public:
     std::u16string HelpFilePath();
     // Fills the record store from the data file at path.
     void LoadRecords(const std::u16string& path);
+    // Takes records prepared elsewhere (a cache of an earlier load) in place of loading them.
+    void UseRecords(RecordStore records) { records_ = std::move(records); }
     void SearchRecords();
     void PickResult();
     void InitSettingsDir();

@@ -60,25 +60,25 @@ constexpr std::array<Narrow, 0x100> kNarrowTable = BuildNarrowTable();
 
 }  // namespace
 
-void AppendNormalizedForMatch(std::u16string_view text, std::u16string& out) {
+char16_t* NormalizeForMatchInto(std::u16string_view text, char16_t* out) {
     for (char16_t c : text) {
         if (c >= u'\u3041' && c <= u'\u3096') c += 0x60;  // hiragana to katakana
         if (c >= u'\uFF01' && c <= u'\uFF5E') {
-            out += static_cast<char16_t>(c - 0xFF01 + 0x21);
+            *out++ = static_cast<char16_t>(c - 0xFF01 + 0x21);
         } else if (c >= 0x3000 && c <= 0x30FF && kNarrowTable[c - 0x3000].first != 0) {
             const Narrow& narrow = kNarrowTable[c - 0x3000];
-            out += narrow.first;
-            if (narrow.second != 0) out += narrow.second;
+            *out++ = narrow.first;
+            if (narrow.second != 0) *out++ = narrow.second;
         } else {
-            out += c;
+            *out++ = c;
         }
     }
+    return out;
 }
 
 std::u16string NormalizeForMatch(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    AppendNormalizedForMatch(text, out);
+    std::u16string out(2 * text.size(), u'\0');
+    out.resize(static_cast<size_t>(NormalizeForMatchInto(text, out.data()) - out.data()));
     return out;
 }
 

@@ -10,7 +10,8 @@ namespace kelvora {
 // Every other character stays. Pure and idempotent; never more than twice as long as its input.
 std::u16string NormalizeForMatch(std::u16string_view text);
 
-// Appends the normalized form of text to out (the allocation-free form used at load time).
-void AppendNormalizedForMatch(std::u16string_view text, std::u16string& out);
+// Writes the normalized form of text to out, which has room for twice the text, and returns the
+// end of what it wrote (the allocation-free form used at load time).
+char16_t* NormalizeForMatchInto(std::u16string_view text, char16_t* out);
 
 }  // namespace kelvora

@@ -14,10 +14,14 @@ SearchTerms BuildSearchTerms(std::u16string_view keyword) {
     return {key.substr(0, space), key.substr(space + 1)};
 }
 
-bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms) {
-    return !normalizedRecord.empty() &&
-           normalizedRecord.find(terms.term1) != std::u16string_view::npos &&
-           normalizedRecord.find(terms.term2) != std::u16string_view::npos;
+std::vector<std::uint32_t> FindMatchesByFullScan(const RecordStore& store,
+                                                 const SearchTerms& terms) {
+    std::vector<std::uint32_t> matches;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        if (RecordMatches(NormalizeForMatch(store.Record(i)), terms))
+            matches.push_back(static_cast<std::uint32_t>(i));
+    }
+    return matches;
 }
 
 std::u16string ResultLine(std::u16string_view record) {

@@ -20,22 +20,52 @@ SearchTerms BuildSearchTerms(std::u16string_view keyword);
 
 // A normalized record matches when it contains both terms; an empty term is contained in every
 // non-empty record, and an empty record contains nothing.
-bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms);
+inline bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerms& terms) {
+    return !normalizedRecord.empty() &&
+           normalizedRecord.find(terms.term1) != std::u16string_view::npos &&
+           normalizedRecord.find(terms.term2) != std::u16string_view::npos;
+}
 
-// The indices of the matching records in file order. onRecord(i) runs after record i has been
-// examined, for every record.
-template <typename OnRecord>
+// The indices of the matching records in file order. Blocks of records the store's filter rules
+// out are skipped unread; in the others the longer term is looked for in the block's text as a
+// whole, and only the records where it occurs are tested. onProgress(i) runs with rising indices
+// of records examined so far, last with the index of the last record.
+template <typename OnProgress>
 std::vector<std::uint32_t> FindMatches(const RecordStore& store, const SearchTerms& terms,
-                                       OnRecord onRecord) {
-    std::vector<std::uint32_t> matches;
-    const size_t count = store.Count();
-    for (size_t i = 0; i < count; ++i) {
-        if (RecordMatches(store.Normalized(i), terms))
-            matches.push_back(static_cast<std::uint32_t>(i));
-        onRecord(i);
+                                       OnProgress onProgress) {
+    if (terms.term1.empty() && terms.term2.empty()) {
+        // Every non-empty record matches; no text needs reading.
+        if (store.Count() > 0) onProgress(store.Count() - 1);
+        return store.NonEmptyRecords();
     }
+    const std::u16string_view key =
+        terms.term1.size() >= terms.term2.size() ? terms.term1 : terms.term2;
+    const std::u16string_view text = store.NormalizedText();
+    std::vector<std::uint32_t> matches;
+    store.Filter().ForEachCandidate(terms.term1, terms.term2, [&](size_t first, size_t end) {
+        const std::u16string_view upToBlockEnd = text.substr(0, store.NormalizedOffset(end));
+        size_t record = first;
+        for (size_t at = upToBlockEnd.find(key, store.NormalizedOffset(first));
+             at != std::u16string_view::npos; at = upToBlockEnd.find(key, at + 1)) {
+            while (store.NormalizedOffset(record + 1) <= at) ++record;
+            const size_t recordEnd = store.NormalizedOffset(record + 1);
+            // An occurrence that runs into the next record is none; a later one in this record
+            // would run further.
+            if (at + key.size() > recordEnd) continue;
+            if (RecordMatches(store.Normalized(record), terms))
+                matches.push_back(static_cast<std::uint32_t>(record));
+            at = recordEnd - 1;
+        }
+        onProgress(end - 1);
+    });
+    if (store.Count() > 0) onProgress(store.Count() - 1);
     return matches;
 }
+
+// The same matches found the slow way: every record is normalized afresh and tested. The indexed
+// search is checked and measured against it.
+std::vector<std::uint32_t> FindMatchesByFullScan(const RecordStore& store,
+                                                 const SearchTerms& terms);
 
 // The display form of a record: its first three characters, "-", then the record from its 4th
 // character, without its last seven. A record shorter than ten characters shows its first three

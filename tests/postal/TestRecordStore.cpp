@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::u16string> Loaded(std::u16string_view text) {
     RecordStore store;
-    store.Load(text, "qlKEN_ALL.CSV");
+    store.Load(std::u16string(text), "qlKEN_ALL.CSV");
     std::vector<std::u16string> records;
     for (size_t i = 0; i < store.Count(); ++i) records.emplace_back(store.Record(i));
     return records;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "desktop/AnsiCodec.h"
 #include "postal/Search.h"
 
@@ -54,7 +56,7 @@ TEST(ResultLine, ShowsCodeWithHyphenSeparatorAndAddressWithoutTheTail) {
     for (const auto& c : cases) EXPECT_EQ(ResultLine(c.record), c.line) << ToUtf8(c.record);
 }
 
-TEST(FindMatches, ListsMatchesInFileOrderAndReportsEveryRecord) {
+TEST(FindMatches, ListsMatchesInFileOrderAndReportsProgressToTheLastRecord) {
     RecordStore store;
     store.Load(u"2600001 千葉県千葉市中央区\r\n\r\n1000001 東京都中央区\r\n2600013 千葉県中央\r\n",
                "x");
@@ -62,7 +64,9 @@ TEST(FindMatches, ListsMatchesInFileOrderAndReportsEveryRecord) {
     const auto matches = FindMatches(store, BuildSearchTerms(u"千葉　中央"),
                                      [&](size_t i) { examined.push_back(i); });
     EXPECT_EQ(matches, (std::vector<std::uint32_t>{0, 3}));
-    EXPECT_EQ(examined, (std::vector<size_t>{0, 1, 2, 3}));
+    ASSERT_FALSE(examined.empty());
+    EXPECT_TRUE(std::is_sorted(examined.begin(), examined.end()));
+    EXPECT_EQ(examined.back(), 3u);
     EXPECT_EQ(FindMatches(store, BuildSearchTerms(u"-"), [](size_t) {}).size(), 3u)
         << "hyphens alone list every non-empty record";
 }

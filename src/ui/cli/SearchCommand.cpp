@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "desktop/AnsiCodec.h"
 #include "ui/cli/CliDesktop.h"
+#include "ui/cli/LoadData.h"
 
 namespace kelvora {
 namespace {
@@ -68,14 +69,7 @@ int RunSearchCommand(const std::vector<std::string>& arguments) {
     }
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
-    const std::u16string dataFile =
-        options.dataFile ? FromUtf8(*options.dataFile) : form.DataFilePath();
-    if (!desktop.FileExists(dataFile)) {
-        std::fprintf(stderr, "データファイルがありません: %s\n", ToUtf8(dataFile).c_str());
-        return 2;
-    }
-    form.RunEvent([&] { form.LoadRecords(dataFile); });
-    if (form.Ended()) return 2;
+    if (!LoadDataFile(desktop, form, options.dataFile)) return 2;
 
     if (options.caller) {
         form.SetVisible(ControlId::Frame1, false);

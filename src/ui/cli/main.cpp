@@ -6,6 +6,7 @@
 
 #include "prepare/PrepareCommand.h"
 #include "ui/cli/InfoCommand.h"
+#include "ui/cli/LookupCommand.h"
 #include "ui/cli/SearchCommand.h"
 #ifdef _WIN32
 #include "desktop/win32/ConsoleUtf8.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kHelp = R"(使い方 / Usage:
   kelvora-cli search [--data FILE] [--pick N [--drop-pref] [--mark] [--address] [--caller]]
                      [--] KEYWORD...
+  kelvora-cli lookup [--data FILE] [--format tsv|csv|json] [--encoding utf-8|cp932] [FILE|-]
   kelvora-cli prepare [--ken-all FILE]... [--jigyosyo FILE]... [--jpostal-json DIR]... -o OUT
   kelvora-cli info [--data FILE]
   kelvora-cli --version
@@ -36,6 +38,18 @@ the keyword exactly as typed into the window's keyword box. The status goes to s
   --            以降はすべてキーワード / everything after it is keyword text
 
 終了コード / exit status: 0 見つかった found, 1 見つからない nothing found, 2 エラー error
+
+lookup: FILE（既定: 標準入力）の各行をキーワードとして検索し、見つかったレコードごとに1行（行番号、キーワード、
+郵便番号 ddd-dddd、住所）を書き出します。見つからない行は郵便番号と住所が空の1行になります（表計算ソフトで結合できます）。
+入力は UTF-8（BOM、CR LF 可）。
+Searches each line of FILE (default: standard input) as a keyword and writes one row per
+matching record (line number, keyword, code ddd-dddd, address), or one row with an empty code and
+address where nothing matches. Input is UTF-8 (a BOM and CR LF are accepted).
+  --format tsv|csv|json      タブ区切り（既定）、CSV、1行1オブジェクトの JSON / tab-separated (default),
+                             CSV, or one JSON object per line
+  --encoding utf-8|cp932     出力の文字コード（既定 utf-8、CSV は BOM 付き）/ the output encoding
+                             (default utf-8, CSV with a BOM); cp932 for tsv and csv only
+  終了コード / exit status: 0 完了 done, 2 エラー error (ファイル名と行番号を表示 / names file and line)
 
 prepare: 日本郵便の郵便番号データから、このツールのデータファイルを作ります（各オプションは繰り返し可）。
 Builds the tool's data file from Japan Post's postal code files (each option may repeat).
@@ -61,9 +75,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"search", kelvora::RunSearchCommand},
-    {"prepare", kelvora::RunPrepareCommand},
-    {"info", kelvora::RunInfoCommand},
+    {"search", kelvora::RunSearchCommand},     {"lookup", kelvora::RunLookupCommand},
+    {"prepare", kelvora::RunPrepareCommand},   {"info", kelvora::RunInfoCommand},
     {"--version", kelvora::RunVersionCommand},
 };
 

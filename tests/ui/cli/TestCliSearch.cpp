@@ -1,62 +1,23 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 
-#include "TestSupport.h"
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
+#include "CliRun.h"
 
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Outcome;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-class CliSearch : public ::testing::Test {
+class CliSearch : public test::CliRun {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("kelvora-cli-" + std::to_string(std::rand()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-        std::ofstream(folder_ / "data.csv", std::ios::binary)
-            << test::DataFile(test::SampleRecords());
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     // Runs kelvora-cli search with the arguments (each quoted) on the fixture data file.
     Outcome Search(const std::vector<std::string>& arguments, bool withData = true) {
         std::vector<std::string> all{"search"};
-        if (withData) all.insert(all.end(), {"--data", (folder_ / "data.csv").string()});
+        if (withData) all.insert(all.end(), {"--data", PathOf("data.csv")});
         all.insert(all.end(), arguments.begin(), arguments.end());
         return Run(all);
     }
-    // Runs kelvora-cli with the arguments, each quoted.
-    Outcome Run(const std::vector<std::string>& arguments) {
-        std::string command = std::string("\"") + KELVORA_CLI + "\"";
-        for (const auto& argument : arguments) command += " \"" + argument + "\"";
-        command +=
-            " >\"" + (folder_ / "out").string() + "\" 2>\"" + (folder_ / "err").string() + "\"";
-        int status = std::system(command.c_str());
-#ifndef _WIN32
-        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-        return {status, Read(folder_ / "out"), Read(folder_ / "err")};
-    }
-    fs::path folder_;
 };
 
 TEST_F(CliSearch, PrintsResultLinesAndTheStatus) {
@@ -102,7 +63,7 @@ TEST_F(CliSearch, ErrorsUseTheWindowsMessages) {
     EXPECT_EQ(empty.status, 2);
     EXPECT_EQ(empty.err, "キーワードを入力して下さい\n");
 
-    const Outcome missing = Search({"--data", (folder_ / "none.csv").string(), "x"}, false);
+    const Outcome missing = Search({"--data", PathOf("none.csv"), "x"}, false);
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("データファイルがありません"), std::string::npos);
     EXPECT_NE(missing.err.find("none.csv"), std::string::npos);

@@ -1,0 +1,59 @@
+# The table of figures from the benchmark results (scripts/bench.sh): each figure beside its
+# floor, the ratio, the target and whether it holds. Times are medians of CPU time.
+
+def micros: if .time_unit == "ms" then .cpu_time * 1000 elif .time_unit == "ns" then .cpu_time / 1000
+            else .cpu_time end;
+def median($set; $name): $set[0].benchmarks[] | select(.name == $name + "_median") | micros;
+def core($name): median($core; $name);
+def process($name): ($process[0].results + $cold[0].results)[] | select(.command == $name)
+                    | (.user + .system) * 1e6;
+def fmt: if . >= 10000 then "\(. / 1000 | round) ms" elif . >= 1000 then "\(. / 100 | round / 10) ms"
+         elif . >= 10 then "\(. | round) µs" else "\(. * 100 | round / 100) µs" end;
+def ratio: "\(. * 100 | round / 100)x";
+def mark($holds): if $holds then "holds" else "MISSED" end;
+def row($cells): $cells | join(" | ");
+
+def keywords: ["千代田", "さいたま", "ﾆｾｺ", "１００－０００１", "1000001", "100", "大阪 中央", "音威子府",
+               "存在しない地名", "-"];
+
+(core("search/bare_read")) as $bare
+| [keywords[] | {k: ., fast: core("search/indexed/\(.)"), full: core("search/full_scan/\(.)")}]
+  as $searches
+| ($searches | map(.fast) | sort | (.[length / 2 | floor] + .[(length - 1) / 2 | floor]) / 2)
+  as $median
+| (core("load/store")) as $load | (core("load/decode")) as $decode
+| (median($window; "window/start_to_shown")) as $shown
+| (median($window; "window/enter_to_listed/千代田")) as $enterKanji
+| (median($window; "window/enter_to_listed/-")) as $enterAll
+| (process("cli search 1000001")) as $search | (process("grep -F 1000001")) as $grep
+| (process("cli search 1000001 (no cache)")) as $searchCold
+| (process("cli lookup 1000 codes")) as $lookup | (process("awk join 1000 codes")) as $awk
+| ($memory[0].search_kib / 1024) as $searchMiB | ($memory[0].cold_kib / 1024) as $coldMiB | ($memory[0].lookup_kib / 1024) as $lookupMiB
+| (
+  "search (bare read of the normalized text: \($bare | fmt))",
+  row(["keyword", "indexed", "full scan", "x bare read", "full scan / indexed", "≤ 1 ms",
+       "≤ 3x bare", "≥ 20x faster"]),
+  ($searches[] | row([.k, (.fast | fmt), (.full | fmt), (.fast / $bare | ratio),
+                      (.full / .fast | ratio), mark(.fast <= 1000), mark(.fast <= 3 * $bare),
+                      mark(.full >= 20 * .fast)])),
+  "median of the indexed searches: \($median | fmt), \($median / $bare | ratio) the bare read (≤ 1x): \(mark($median <= $bare))",
+  "",
+  row(["figure", "value", "floor", "ratio", "target", ""]),
+  row(["load", ($load | fmt), "decode \($decode | fmt)", ($load / $decode | ratio), "≤ 1.5x",
+       mark($load <= 1.5 * $decode)]),
+  row(["window start to shown", ($shown | fmt), "", "", "≤ 150 ms", mark($shown <= 150000)]),
+  row(["Enter to listed: 千代田", ($enterKanji | fmt), "", "", "≤ 5 ms", mark($enterKanji <= 5000)]),
+  row(["Enter to listed: -", ($enterAll | fmt), "", "", "≤ 20 ms", mark($enterAll <= 20000)]),
+  row(["cli search 1000001", ($search | fmt), "grep -F \($grep | fmt)", ($search / $grep | ratio),
+       "≤ 2x", mark($search <= 2 * $grep)]),
+  row(["cli search 1000001, no cache", ($searchCold | fmt), "grep -F \($grep | fmt)",
+       ($searchCold / $grep | ratio), "", ""]),
+  row(["cli lookup 1000 codes", ($lookup | fmt), "awk join \($awk | fmt)", ($lookup / $awk | ratio),
+       "≤ 3x", mark($lookup <= 3 * $awk)]),
+  row(["peak memory: search", "\($searchMiB * 10 | round / 10) MiB", "", "", "≤ 40 MiB",
+       mark($searchMiB <= 40)]),
+  row(["peak memory: search, no cache", "\($coldMiB * 10 | round / 10) MiB", "", "", "≤ 40 MiB",
+       mark($coldMiB <= 40)]),
+  row(["peak memory: lookup", "\($lookupMiB * 10 | round / 10) MiB", "", "", "≤ 40 MiB",
+       mark($lookupMiB <= 40)])
+)

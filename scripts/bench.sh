@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs every benchmark on the default data (or the data file given) and prints the table of
+# figures with their floors, ratios and targets. The raw results go to build/bench/*.json.
+# Figures are CPU time (user + system), so that other work on a shared machine does not count;
+# each ratio compares two figures of the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[[ -e build/data/qlKEN_ALL.CSV ]] || bash scripts/setup.sh
+data=$(realpath "${1:-build/data/qlKEN_ALL.CSV}")
+out=build/bench
+mkdir -p "$out"
+
+cmake --preset default >/dev/null
+cmake --build build/default -j2 --target bench_core bench_window kelvora-cli >/dev/null
+cli=build/default/src/ui/cli/kelvora-cli
+repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+
+echo "== load and search (bench_core)"
+build/default/bench/bench_core "${repeat[@]}" --benchmark_out="$out/core.json" "$data" >/dev/null
+echo "== the window on the offscreen platform (bench_window)"
+# The window reads qlKEN_ALL.CSV from its program folder.
+mkdir -p "$out/program"
+ln -sf "$data" "$out/program/qlKEN_ALL.CSV"
+QT_QPA_PLATFORM=offscreen build/default/bench/bench_window "${repeat[@]}" \
+  --benchmark_out="$out/window.json" "$out/program/qlKEN_ALL.CSV" >/dev/null
+
+echo "== whole processes (hyperfine)"
+# The command-line program's cache of prepared records lives in the run's own folder: the
+# hyperfine warm-up runs fill it, and the cold figures empty it before every run.
+export XDG_CACHE_HOME=$PWD/$out/cache
+iconv -f CP932 -t UTF-8 "$data" >"$out/data-utf8.csv"
+# 1,000 codes spread over the file.
+step=$(($(wc -l <"$out/data-utf8.csv") / 1000))
+awk -v step="$step" 'NR % step == 1 && n < 1000 { print substr($0, 1, 7); n++ }' \
+  "$out/data-utf8.csv" >"$out/codes.txt"
+hyperfine --style none --warmup 3 --min-runs 20 --export-json "$out/process.json" \
+  -n "cli search 1000001" "$cli search --data '$data' 1000001" \
+  -n "grep -F 1000001" "grep -F 1000001 '$out/data-utf8.csv'" \
+  -n "cli lookup 1000 codes" "$cli lookup --data '$data' '$out/codes.txt'" \
+  -n "awk join 1000 codes" \
+  "awk 'NR == FNR { want[\$0]; next } substr(\$0, 1, 7) in want' '$out/codes.txt' '$out/data-utf8.csv'" \
+  >/dev/null
+hyperfine --style none --warmup 1 --min-runs 10 --export-json "$out/process-cold.json" \
+  --prepare "rm -rf '$XDG_CACHE_HOME'" \
+  -n "cli search 1000001 (no cache)" "$cli search --data '$data' 1000001" >/dev/null
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+rm -rf "$XDG_CACHE_HOME"
+cold=$(peak "$cli" search --data "$data" 1000001)
+jq -n --arg search "$(peak "$cli" search --data "$data" 1000001)" \
+  --arg lookup "$(peak "$cli" lookup --data "$data" "$out/codes.txt")" --arg cold "$cold" \
+  '{search_kib: ($search | tonumber), lookup_kib: ($lookup | tonumber),
+    cold_kib: ($cold | tonumber)}' >"$out/memory.json"
+
+jq -r -n -f scripts/bench-table.jq \
+  --slurpfile core "$out/core.json" --slurpfile window "$out/window.json" \
+  --slurpfile process "$out/process.json" --slurpfile cold "$out/process-cold.json" \
+  --slurpfile memory "$out/memory.json" \
+  | tee "$out/table.txt"
+echo "raw results: $out/{core,window,process,process-cold,memory}.json; table: $out/table.txt"

@@ -1,0 +1,72 @@
+#pragma once
+// Runs kelvora-cli through the shell in a scratch folder that holds the sample data file and the
+// user's cache folder, and collects its exit status, standard output and standard error.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace kelvora::test {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+class CliRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kelvora-cli-" + std::to_string(std::rand()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        Write("data.csv", DataFile(SampleRecords()));
+        cacheHome_ = PathOf("cache");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Runs the shell command: prefix (such as a pipe into it), kelvora-cli, then the arguments as
+    // written (quoted where needed), with its output collected.
+    Outcome RunCommand(const std::string& arguments, const std::string& prefix = "") const {
+#ifdef _WIN32
+        const std::string environment;
+#else
+        const std::string environment = "XDG_CACHE_HOME=" + Quoted(cacheHome_) + " ";
+#endif
+        const std::string command = prefix + environment + "\"" + KELVORA_CLI + "\" " + arguments +
+                                    " >\"" + PathOf("out") + "\" 2>\"" + PathOf("err") + "\"";
+        int status = std::system(command.c_str());
+#ifndef _WIN32
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+        return {status, Read("out"), Read("err")};
+    }
+    // Runs kelvora-cli with the arguments, each quoted.
+    Outcome Run(const std::vector<std::string>& arguments) const {
+        std::string line;
+        for (const auto& argument : arguments) line.append(" ").append(Quoted(argument));
+        return RunCommand(line);
+    }
+    static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+    std::filesystem::path folder_;
+    std::string cacheHome_;
+};
+
+}  // namespace kelvora::test
