@@ -212,13 +212,13 @@ void MainForm::ClearResults() {
     Changed(ControlId::List1);
 }
 
-std::u16string MainForm::HelpFilePath() {
-    return desktop_.ProgramFolder() + desktop_.PathSeparator() + std::u16string(kHelpFileName);
+std::u16string MainForm::PathInProgramFolder(std::u16string_view fileName) {
+    return desktop_.ProgramFolder() + desktop_.PathSeparator() + std::u16string(fileName);
 }
 
-std::u16string MainForm::DataFilePath() {
-    return desktop_.ProgramFolder() + desktop_.PathSeparator() + std::u16string(kDataFileName);
-}
+std::u16string MainForm::HelpFilePath() { return PathInProgramFolder(kHelpFileName); }
+
+std::u16string MainForm::DataFilePath() { return PathInProgramFolder(kDataFileName); }
 
 std::u16string MainForm::PathInSettingsDir(std::u16string_view fileName) const {
     return settingsDir_ + desktop_.PathSeparator() + std::u16string(fileName);

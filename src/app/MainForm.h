@@ -109,6 +109,7 @@ private:
     void ShowWarning(const std::u16string& text);
     void OpenPage(const std::u16string& target);
     std::u16string PathInSettingsDir(std::u16string_view fileName) const;
+    std::u16string PathInProgramFolder(std::u16string_view fileName);
     void ClearResults();
     void SetProgressFill(size_t examined);
 

@@ -4,12 +4,14 @@
 // shortcut, so these report failure by an empty answer rather than by an error.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace kelvora {
 
-// The user's cache folder for this program ($XDG_CACHE_HOME/kelvora or ~/.cache/kelvora; on
-// Windows %LOCALAPPDATA%\Kelvora), created when missing; "" when there is none.
-std::u16string UserCacheFolder();
+// The path of the file of that name in the user's cache folder for this program
+// ($XDG_CACHE_HOME/kelvora or ~/.cache/kelvora; on Windows %LOCALAPPDATA%\Kelvora), which is
+// created when missing; "" when there is none.
+std::u16string UserCacheFile(std::u16string_view name);
 
 // The file's size and last-modified time (to the platform's finest unit) as one text; "" when
 // the file cannot be looked at.

@@ -101,8 +101,9 @@ public:
     // Opens a file or web address with the user's default viewer and returns at once; throws
     // LaunchError when the launcher cannot be started.
     virtual void OpenWithShell(const std::u16string& target) = 0;
-    // Focuses the top-level window titled exactly so, else one whose title begins with the text;
-    // a minimized window stays minimized. False when no window qualifies.
+    // Focuses the top-level window titled so, else one whose title begins with the text, letter
+    // case ignored (desktop/WindowTitles); a minimized window stays minimized. False when no
+    // window qualifies.
     virtual bool ActivateWindow(const std::u16string& title) = 0;
     // A top-level window whose whole title equals the text, letter case ignored; 0 when none.
     virtual WindowId FindWindowByTitle(const std::u16string& title) = 0;

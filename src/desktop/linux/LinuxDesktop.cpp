@@ -1,8 +1,6 @@
 #include "desktop/linux/LinuxDesktop.h"
 
-#include <pwd.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 #include "desktop/AnsiCodec.h"
+#include "desktop/linux/XdgFolders.h"
 
 extern char** environ;
 
@@ -23,23 +21,6 @@ namespace {
 std::string Native(const std::u16string& path) { return ToUtf8(path); }
 
 std::string Reason() { return std::strerror(errno); }
-
-// $HOME when it is an absolute path, else the home folder the user database gives.
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return home;
-    passwd entry{};
-    passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    throw ServiceError(
-        "no home folder: HOME is not an absolute path and the user database has "
-        "none for user " +
-        std::to_string(::getuid()));
-}
 
 }  // namespace
 
@@ -55,22 +36,7 @@ std::u16string LinuxDesktop::ProgramFolder() {
 }
 
 std::u16string LinuxDesktop::AppDataFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string folder;
-    if (xdg != nullptr && xdg[0] == '/') {
-        folder = xdg;
-    } else {
-        folder = HomeFolder() + "/.config";
-    }
-    // The folder is the base of every per-user settings folder; XDG asks to create it when missing.
-    std::string partial;
-    for (size_t start = 1; start <= folder.size(); ++start) {
-        if (start == folder.size() || folder[start] == '/') {
-            partial = folder.substr(0, start);
-            ::mkdir(partial.c_str(), 0700);
-        }
-    }
-    return FromUtf8(folder);
+    return FromUtf8(XdgBaseFolder("XDG_CONFIG_HOME", ".config"));
 }
 
 void LinuxDesktop::OpenWithShell(const std::u16string& target) {

@@ -9,25 +9,6 @@
 
 namespace kelvora {
 
-std::u16string UserCacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (xdg != nullptr && xdg[0] == '/') {
-        base = xdg;
-    } else if (home != nullptr && home[0] == '/') {
-        base = std::string(home) + "/.cache";
-    } else {
-        return u"";
-    }
-    ::mkdir(base.c_str(), 0700);
-    const std::string folder = base + "/kelvora";
-    ::mkdir(folder.c_str(), 0700);
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return u"";
-    return FromUtf8(folder);
-}
-
 std::string FileStamp(const std::u16string& path) {
     struct stat info {};
     if (::stat(ToUtf8(path).c_str(), &info) != 0) return "";

@@ -8,7 +8,7 @@
 
 namespace kelvora {
 
-std::u16string UserCacheFolder() {
+std::u16string UserCacheFile(std::u16string_view name) {
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
     if (local == nullptr || local[0] == L'\0') return u"";
     const std::wstring folder = std::wstring(local) + L"\\Kelvora";
@@ -16,7 +16,7 @@ std::u16string UserCacheFolder() {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return u"";
-    return FromWide(folder);
+    return FromWide(folder) + u"\\" + std::u16string(name);
 }
 
 std::string FileStamp(const std::u16string& path) {

@@ -15,19 +15,13 @@ namespace {
 // The cache file for a data file: named after a hash of its absolute path, so that several data
 // files keep an image each.
 std::u16string CacheFileFor(const std::u16string& absolutePath) {
-    const std::u16string folder = UserCacheFolder();
-    if (folder.empty()) return u"";
     std::uint64_t hash = 0xCBF29CE484222325u;
     for (const char c : ToUtf8(absolutePath)) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
     }
     char name[40];
     std::snprintf(name, sizeof name, "store-%016llx.bin", static_cast<unsigned long long>(hash));
-#ifdef _WIN32
-    return folder + u"\\" + FromUtf8(name);
-#else
-    return folder + u"/" + FromUtf8(name);
-#endif
+    return UserCacheFile(FromUtf8(name));
 }
 
 }  // namespace
