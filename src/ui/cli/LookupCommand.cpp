@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/KeywordSearch.h"
 #include "app/MainForm.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/FileBytes.h"
 #include "postal/Search.h"
 #include "ui/cli/CliDesktop.h"
+#include "ui/cli/CommandLine.h"
 #include "ui/cli/LoadData.h"
 #include "ui/cli/LookupRows.h"
+#include "ui/cli/Output.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -18,50 +21,6 @@
 
 namespace kelvora {
 namespace {
-
-struct LookupOptions {
-    std::optional<std::string> dataFile;
-    RowFormat format = RowFormat::Tsv;
-    bool cp932 = false;
-    std::string input = "-";
-};
-
-// Returns an error text, or "" when the arguments are well formed.
-std::string ParseLookupOptions(const std::vector<std::string>& arguments, LookupOptions& options) {
-    bool inputGiven = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--data" || argument == "--format" || argument == "--encoding") {
-            if (i + 1 == arguments.size()) return argument + " needs a value";
-            const std::string& value = arguments[++i];
-            if (argument == "--data") {
-                options.dataFile = value;
-            } else if (argument == "--format") {
-                if (value == "tsv")
-                    options.format = RowFormat::Tsv;
-                else if (value == "csv")
-                    options.format = RowFormat::Csv;
-                else if (value == "json")
-                    options.format = RowFormat::Json;
-                else
-                    return "--format " + value + ": use tsv, csv or json";
-            } else {
-                if (value != "utf-8" && value != "cp932")
-                    return "--encoding " + value + ": use utf-8 or cp932";
-                options.cp932 = value == "cp932";
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return "unknown option " + argument;
-        } else if (inputGiven) {
-            return "one input file only (" + options.input + ", " + argument + ")";
-        } else {
-            options.input = argument;
-            inputGiven = true;
-        }
-    }
-    if (options.cp932 && options.format == RowFormat::Json) return "JSON is written in UTF-8 only";
-    return "";
-}
 
 std::string ReadStandardInput() {
     std::string bytes;
@@ -75,18 +34,15 @@ std::string ReadStandardInput() {
 // The rows for one keyword: every matching record in file order, or one row without a code.
 std::string RowsFor(const RecordStore& store, RowFormat format, size_t lineNumber,
                     std::string_view keyword) {
-    std::u16string key = FromUtf8(keyword);
-    key.erase(std::remove(key.begin(), key.end(), u'\r'), key.end());
+    const std::u16string key = CleanKeyword(FromUtf8(keyword), u"\n");
     std::vector<std::uint32_t> matches;
     if (!key.empty()) matches = FindMatches(store, BuildSearchTerms(key), [](size_t) {});
     if (matches.empty()) return FormatRow(format, {lineNumber, keyword, "", ""});
     std::string rows;
     for (const std::uint32_t index : matches) {
-        const std::u16string line = ResultLine(store.Record(index));
-        const std::string code = ToUtf8(std::u16string_view(line).substr(0, 8));
-        const std::string address =
-            line.size() > 9 ? ToUtf8(std::u16string_view(line).substr(9)) : std::string();
-        rows += FormatRow(format, {lineNumber, keyword, code, address});
+        const ResultFields fields = MatchFields(store.Record(index));
+        rows +=
+            FormatRow(format, {lineNumber, keyword, ToUtf8(fields.code), ToUtf8(fields.address)});
     }
     return rows;
 }
@@ -95,47 +51,51 @@ class Output {
 public:
     explicit Output(bool cp932) : cp932_(cp932) {}
     void Write(const std::string& utf8) {
-        const std::string bytes = cp932_ ? EncodeCp932(FromUtf8(utf8)) : utf8;
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        if (OutputIsConsole() || !cp932_) {
+            WriteOut(utf8);
+        } else {
+            WriteOutBytes(EncodeCp932(FromUtf8(utf8)));
+        }
     }
 
 private:
     bool cp932_;
 };
 
-int Fail(const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "kelvora-cli lookup: %s\n", message.c_str());
-    return 2;
-}
+int Fail(const std::string& message) { return ReportError("lookup", message); }
 
 }  // namespace
 
-int RunLookupCommand(const std::vector<std::string>& arguments) {
-    LookupOptions options;
-    if (const std::string error = ParseLookupOptions(arguments, options); !error.empty())
-        return Fail(error);
+int RunLookupCommand(const CommandArguments& arguments) {
+    const std::string format = arguments.Value("--format").value_or("tsv");
+    const RowFormat rowFormat = format == "csv"    ? RowFormat::Csv
+                                : format == "json" ? RowFormat::Json
+                                                   : RowFormat::Tsv;
+    const bool cp932 = arguments.Value("--encoding") == "cp932";
+    if (cp932 && rowFormat == RowFormat::Json)
+        return Fail("JSON は UTF-8 だけ / JSON is written in UTF-8 only");
+    const std::string inputPath = arguments.Operands().empty() ? "-" : arguments.Operands()[0];
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const bool fromStdin = options.input == "-";
-    const std::string inputName = fromStdin ? "standard input" : options.input;
+    const bool fromStdin = inputPath == "-";
+    const std::string inputName = fromStdin ? "standard input" : inputPath;
     std::string input;
     try {
-        input = fromStdin ? ReadStandardInput() : ReadFileBytes(FromUtf8(options.input));
+        input = fromStdin ? ReadStandardInput() : ReadFileBytes(FromUtf8(inputPath));
     } catch (const ServiceError& error) {
         return Fail(error.what());
     }
 
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
-    if (!LoadDataFile(desktop, form, options.dataFile)) return 2;
+    if (!LoadDataFile("lookup", desktop, form, arguments.Value("--data"))) return 2;
     if (form.Records().Count() == 0) return Fail("データファイルがありません");
 
-    Output output(options.cp932);
-    if (options.format == RowFormat::Csv && !options.cp932) output.Write("\xEF\xBB\xBF");
-    output.Write(HeaderLine(options.format));
+    Output output(cp932);
+    if (rowFormat == RowFormat::Csv && !cp932) output.Write("\xEF\xBB\xBF");
+    output.Write(HeaderLine(rowFormat));
     std::string_view rest = input;
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
     for (size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
@@ -147,9 +107,8 @@ int RunLookupCommand(const std::vector<std::string>& arguments) {
         }
         const std::string_view keyword =
             line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
-        output.Write(RowsFor(form.Records(), options.format, lineNumber, keyword));
+        output.Write(RowsFor(form.Records(), rowFormat, lineNumber, keyword));
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("cannot write the rows");
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-#include <string>
-#include <vector>
+#include "ui/cli/CommandLine.h"
 
 namespace kelvora {
 
@@ -8,6 +7,6 @@ namespace kelvora {
 // Searches each line of the input (UTF-8; a BOM and CR LF accepted) as a keyword and writes one
 // row per matching record in file order, or one row with an empty code and address where
 // nothing matches. Exit status: 0 done, 2 error (rows of the lines before it are written).
-int RunLookupCommand(const std::vector<std::string>& arguments);
+int RunLookupCommand(const CommandArguments& arguments);
 
 }  // namespace kelvora

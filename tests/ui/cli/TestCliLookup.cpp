@@ -93,11 +93,13 @@ TEST_F(CliLookup, BadOptionsAndUnreadableFilesAreErrorsThatSaySo) {
     const struct {
         std::string arguments, message;
     } cases[] = {
-        {"lookup " + data + " --format xml " + in, "--format xml: use tsv, csv or json"},
-        {"lookup " + data + " --encoding latin1 " + in, "--encoding latin1: use utf-8 or cp932"},
+        {"lookup " + data + " --format xml " + in,
+         "--format xml: tsv、csv、json のどれか / use tsv, csv or json"},
+        {"lookup " + data + " --encoding latin1 " + in,
+         "--encoding latin1: utf-8、cp932 のどれか / use utf-8 or cp932"},
         {"lookup " + data + " --format json --encoding cp932 " + in, "JSON"},
         {"lookup " + data + " --bogus " + in, "unknown option --bogus"},
-        {"lookup " + data + " " + in + " " + in, "one input file only"},
+        {"lookup " + data + " " + in + " " + in, "one argument too many: "},
         {"lookup " + data + " --format", "--format needs a value"},
         {"lookup " + data + " " + Quoted(PathOf("none.txt")), PathOf("none.txt")},
         {"lookup --data " + Quoted(PathOf("none.csv")) + " " + in, "データファイルがありません"},
