@@ -36,6 +36,8 @@ int RunPrepare(const CommandArguments& arguments) {
     return RunPrepareCommand(inputs, PathFromUtf8(*output));
 }
 
+static_assert(kMaxLookupLineBytes == 4096, "lookup's help names the longest line");
+
 const std::vector<CommandSpec> kCommands{
     {"search",
      "[--] KEYWORD...",
@@ -81,6 +83,11 @@ const std::vector<CommandSpec> kCommands{
        "utf-8|cp932",
        "出力の文字コード（既定 utf-8、CSV は BOM 付き）、cp932 は tsv と csv だけ\n"
        "the output encoding (default utf-8, CSV with a BOM); cp932 for tsv and csv only",
+       {"utf-8", "cp932"}},
+      {"--input-encoding",
+       "utf-8|cp932",
+       "入力の文字コード（既定 utf-8、CR LF 可）。UTF-8 の BOM があれば UTF-8 として読みます\n"
+       "the input's encoding (default utf-8; CR LF accepted); a UTF-8 byte-order mark means UTF-8",
        {"utf-8", "cp932"}}},
      "0 完了 done, 2 エラー error (ファイル名と行番号を表示 / names file and line)",
      RunLookupCommand},

@@ -1,16 +1,15 @@
 #include "ui/cli/LookupCommand.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <optional>
+#include <memory>
 
 #include "app/KeywordSearch.h"
 #include "app/MainForm.h"
 #include "desktop/AnsiCodec.h"
-#include "desktop/FileBytes.h"
+#include "desktop/ByteStream.h"
+#include "desktop/DesktopServices.h"
 #include "postal/Search.h"
 #include "ui/cli/CliDesktop.h"
-#include "ui/cli/CommandLine.h"
+#include "ui/cli/InputLines.h"
 #include "ui/cli/LoadData.h"
 #include "ui/cli/LookupRows.h"
 #include "ui/cli/Output.h"
@@ -22,47 +21,59 @@
 namespace kelvora {
 namespace {
 
-std::string ReadStandardInput() {
-    std::string bytes;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) bytes.append(chunk, got);
-    if (std::ferror(stdin)) throw ServiceError("cannot read standard input");
-    return bytes;
-}
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// The rows for one keyword: every matching record in file order, or one row without a code.
-std::string RowsFor(const RecordStore& store, RowFormat format, size_t lineNumber,
-                    std::string_view keyword) {
-    const std::u16string key = CleanKeyword(FromUtf8(keyword), u"\n");
-    std::vector<std::uint32_t> matches;
-    if (!key.empty()) matches = FindMatches(store, BuildSearchTerms(key), [](size_t) {});
-    if (matches.empty()) return FormatRow(format, {lineNumber, keyword, "", ""});
-    std::string rows;
-    for (const std::uint32_t index : matches) {
-        const ResultFields fields = MatchFields(store.Record(index));
-        rows +=
-            FormatRow(format, {lineNumber, keyword, ToUtf8(fields.code), ToUtf8(fields.address)});
-    }
-    return rows;
-}
+int Fail(const std::string& message) { return ReportError("lookup", message); }
 
-class Output {
+// Where the rows go: to a file or pipe in the chosen encoding, to a console as characters.
+class RowWriter {
 public:
-    explicit Output(bool cp932) : cp932_(cp932) {}
-    void Write(const std::string& utf8) {
-        if (OutputIsConsole() || !cp932_) {
-            WriteOut(utf8);
+    RowWriter(RowFormat format, bool cp932)
+        : format_(format),
+          encoding_(cp932 && !OutputIsConsole() ? RowEncoding::Cp932 : RowEncoding::Utf8) {}
+
+    void Start() {
+        if (format_ == RowFormat::Csv && encoding_ == RowEncoding::Utf8 && !OutputIsConsole())
+            WriteOutBytes(kUtf8Bom);
+        WriteOut(HeaderLine(format_));
+    }
+    void Row(const LookupRow& row) {
+        const std::string text = FormatRow(format_, encoding_, row);
+        if (encoding_ == RowEncoding::Cp932) {
+            WriteOutBytes(text);
         } else {
-            WriteOutBytes(EncodeCp932(FromUtf8(utf8)));
+            WriteOut(text);
         }
     }
 
 private:
-    bool cp932_;
+    RowFormat format_;
+    RowEncoding encoding_;
 };
 
-int Fail(const std::string& message) { return ReportError("lookup", message); }
+// The rows of one keyword: every matching record in file order, or one row without a code.
+void WriteRowsFor(const RecordStore& store, RowWriter& writer, size_t lineNumber,
+                  std::string_view keyword) {
+    const std::u16string key = CleanKeyword(FromUtf8(keyword), u"\n");
+    std::vector<std::uint32_t> matches;
+    if (!key.empty()) matches = FindMatches(store, BuildSearchTerms(key), [](size_t) {});
+    if (matches.empty()) writer.Row({lineNumber, keyword, "", ""});
+    for (const std::uint32_t index : matches) {
+        const ResultFields fields = MatchFields(store.Record(index));
+        writer.Row({lineNumber, keyword, ToUtf8(fields.code), ToUtf8(fields.address)});
+    }
+}
+
+// The keyword of a line in UTF-8; false when the line is not valid in the input encoding.
+bool DecodeLine(std::string_view line, bool cp932, std::string& keyword) {
+    if (!cp932) {
+        keyword.assign(line);
+        return IsValidUtf8(line);
+    }
+    const std::u16string text = DecodeCp932(line);
+    keyword = ToUtf8(text);
+    return text.find(u'\uFFFD') == std::u16string::npos;
+}
 
 }  // namespace
 
@@ -71,19 +82,18 @@ int RunLookupCommand(const CommandArguments& arguments) {
     const RowFormat rowFormat = format == "csv"    ? RowFormat::Csv
                                 : format == "json" ? RowFormat::Json
                                                    : RowFormat::Tsv;
-    const bool cp932 = arguments.Value("--encoding") == "cp932";
-    if (cp932 && rowFormat == RowFormat::Json)
+    const bool cp932Out = arguments.Value("--encoding") == "cp932";
+    if (cp932Out && rowFormat == RowFormat::Json)
         return Fail("JSON は UTF-8 だけ / JSON is written in UTF-8 only");
-    const std::string inputPath = arguments.Operands().empty() ? "-" : arguments.Operands()[0];
+    bool cp932In = arguments.Value("--input-encoding") == "cp932";
 #ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const bool fromStdin = inputPath == "-";
-    const std::string inputName = fromStdin ? "standard input" : inputPath;
-    std::string input;
+    std::unique_ptr<ByteStream> input;
     try {
-        input = fromStdin ? ReadStandardInput() : ReadFileBytes(FromUtf8(inputPath));
+        const bool fromStdin = arguments.Operands().empty() || arguments.Operands()[0] == "-";
+        input = fromStdin ? std::make_unique<ByteStream>()
+                          : std::make_unique<ByteStream>(FromUtf8(arguments.Operands()[0]));
     } catch (const ServiceError& error) {
         return Fail(error.what());
     }
@@ -91,23 +101,37 @@ int RunLookupCommand(const CommandArguments& arguments) {
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
     if (!LoadDataFile("lookup", desktop, form, arguments.Value("--data"))) return 2;
-    if (form.Records().Count() == 0) return Fail("データファイルがありません");
+    if (form.Records().Count() == 0)
+        return Fail("データファイルにレコードがありません / the data file holds no records");
 
-    Output output(cp932);
-    if (rowFormat == RowFormat::Csv && !cp932) output.Write("\xEF\xBB\xBF");
-    output.Write(HeaderLine(rowFormat));
-    std::string_view rest = input;
-    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
-    for (size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
-        const size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!IsValidUtf8(line)) {
-            return Fail(inputName + ", line " + std::to_string(lineNumber) + ": not valid UTF-8");
+    RowWriter writer(rowFormat, cp932Out);
+    writer.Start();
+    InputLines lines(*input, kMaxLookupLineBytes, FlushOut);
+    std::string keyword;
+    try {
+        std::string_view line;
+        for (size_t lineNumber = 1;; ++lineNumber) {
+            const InputLines::Status status = lines.Next(line);
+            if (status == InputLines::Status::End) break;
+            const std::string where = input->Name() + ", line " + std::to_string(lineNumber) + ": ";
+            if (status == InputLines::Status::TooLong) {
+                return Fail(where + std::to_string(kMaxLookupLineBytes) +
+                            " バイトを超える行 / longer than " +
+                            std::to_string(kMaxLookupLineBytes) + " bytes");
+            }
+            // A byte-order mark says UTF-8, whatever --input-encoding says.
+            if (lineNumber == 1 && line.starts_with(kUtf8Bom)) {
+                line.remove_prefix(kUtf8Bom.size());
+                cp932In = false;
+            }
+            if (!DecodeLine(line, cp932In, keyword)) {
+                return Fail(where + (cp932In ? "CP932 として読めません / not valid CP932"
+                                             : "UTF-8 として読めません / not valid UTF-8"));
+            }
+            WriteRowsFor(form.Records(), writer, lineNumber, keyword);
         }
-        const std::string_view keyword =
-            line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
-        output.Write(RowsFor(form.Records(), rowFormat, lineNumber, keyword));
+    } catch (const ServiceError& error) {
+        return Fail(error.what());
     }
     return 0;
 }
