@@ -11,12 +11,18 @@
 #include "postal/RecordStore.h"
 #include "prepare/DataDate.h"
 #include "prepare/InputText.h"
-#include "prepare/PrepareCommand.h"
+#include "ui/cli/Commands.h"
 
 namespace kelvora {
 namespace {
 
 std::string FixtureArgument(std::string_view name) { return test::Fixture(name).string(); }
+
+// Runs kelvora-cli prepare with the arguments.
+int RunPrepareCommand(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "prepare");
+    return RunCommandLine(arguments);
+}
 
 TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     test::TemporaryFolder folder;
