@@ -20,7 +20,7 @@
 namespace kelvora {
 namespace {
 
-using Reader = void (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
+using Reader = DataDay (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
 
 struct Input {
     Reader read;
@@ -64,17 +64,6 @@ void CreateParentFolders(const std::filesystem::path& path) {
     }
 }
 
-// The date of the newest input's data.
-DataTime NewestDataTime(const std::vector<Input>& inputs) {
-    DataTime newest = DataTime::min();
-    for (const Input& input : inputs) {
-        const DataTime time = input.read == ReadJpostalJsonFolder ? JpostalDataTime(input.path)
-                                                                  : FileDataTime(input.path);
-        newest = std::max(newest, time);
-    }
-    return newest;
-}
-
 // The output is replaced by renaming a new file over it, which must never happen to a device, a
 // pipe, a socket, a folder or a link: only a regular file, or nothing, may stand there.
 void CheckOutputReplaceable(const std::filesystem::path& path) {
@@ -100,19 +89,21 @@ int RunPrepareCommand(const std::vector<std::string>& arguments) {
     try {
         CheckOutputReplaceable(*options.output);
         std::vector<PostalRecord> records;
-        for (const Input& input : options.inputs) input.read(input.path, records);
+        DataDay newest = kFirstDataDay;  // the date of the newest input's data
+        for (const Input& input : options.inputs) {
+            newest = std::max(newest, input.read(input.path, records));
+        }
         const size_t read = records.size();
         const PreparedData prepared = PrepareRecords(std::move(records));
-        const DataTime dataTime = NewestDataTime(options.inputs);
         const std::filesystem::path index = AddressIndexPath(*options.output);
         CheckOutputReplaceable(index);
         const std::string dataBytes = EncodePreparedFile(prepared.lines);
-        const std::string indexBytes = EncodeAddressIndex(prepared, DataDay(dataTime));
+        const std::string indexBytes = EncodeAddressIndex(prepared, newest);
         CreateParentFolders(*options.output);
         ReplaceFileBytes(options.output->u16string(), dataBytes);
-        SetDataTime(*options.output, dataTime);
+        SetDataDay(*options.output, newest);
         ReplaceFileBytes(index.u16string(), indexBytes);
-        SetDataTime(index, dataTime);
+        SetDataDay(index, newest);
         std::fprintf(stderr,
                      "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped), "
                      "their address index to %s\n",

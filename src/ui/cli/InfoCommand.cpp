@@ -25,7 +25,10 @@ int RunInfoCommand(const std::vector<std::string>& arguments) {
                      ToUtf8(dataFile).c_str());
         return 2;
     }
-    const LocalTime date = desktop.FileModifiedTime(dataFile);
+    // A date that cannot be read or converted is an unexpected error, as in the window's banner.
+    LocalTime date;
+    form.RunEvent([&] { date = desktop.FileModifiedTime(dataFile); });
+    if (form.Ended()) return 2;
     std::printf("データの日付 / data date: %d/%d/%d\n", date.year, date.month, date.day);
     form.RunEvent([&] { form.LoadRecords(dataFile); });
     if (form.Ended()) return 2;
