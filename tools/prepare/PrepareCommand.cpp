@@ -19,7 +19,7 @@
 namespace kelvora {
 namespace {
 
-using Reader = void (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
+using Reader = DataDay (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
 
 Reader ReaderOf(PrepareInput::Kind kind) {
     switch (kind) {
@@ -40,17 +40,6 @@ void CreateParentFolders(const std::filesystem::path& path) {
         throw InputError("cannot create the folder " + DisplayName(path.parent_path()) + ": " +
                          error.message());
     }
-}
-
-// The date of the newest input's data.
-DataTime NewestDataTime(const std::vector<PrepareInput>& inputs) {
-    DataTime newest = DataTime::min();
-    for (const PrepareInput& input : inputs) {
-        const DataTime time = input.kind == PrepareInput::JpostalJson ? JpostalDataTime(input.path)
-                                                                      : FileDataTime(input.path);
-        newest = std::max(newest, time);
-    }
-    return newest;
 }
 
 // The output is replaced by renaming a new file over it, which must never happen to a device, a
@@ -74,19 +63,21 @@ int RunPrepareCommand(const std::vector<PrepareInput>& inputs,
     try {
         CheckOutputReplaceable(output);
         std::vector<PostalRecord> records;
-        for (const PrepareInput& input : inputs) ReaderOf(input.kind)(input.path, records);
+        DataDay newest = kFirstDataDay;  // the date of the newest input's data
+        for (const PrepareInput& input : inputs) {
+            newest = std::max(newest, ReaderOf(input.kind)(input.path, records));
+        }
         const size_t read = records.size();
         const PreparedData prepared = PrepareRecords(std::move(records));
-        const DataTime dataTime = NewestDataTime(inputs);
         const std::filesystem::path index = AddressIndexPath(output);
         CheckOutputReplaceable(index);
         const std::string dataBytes = EncodePreparedFile(prepared.lines);
-        const std::string indexBytes = EncodeAddressIndex(prepared, DataDay(dataTime));
+        const std::string indexBytes = EncodeAddressIndex(prepared, newest);
         CreateParentFolders(output);
         ReplaceFileBytes(output.u16string(), dataBytes);
-        SetDataTime(output, dataTime);
+        SetDataDay(output, newest);
         ReplaceFileBytes(index.u16string(), indexBytes);
-        SetDataTime(index, dataTime);
+        SetDataDay(index, newest);
         std::fprintf(stderr,
                      "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped), "
                      "their address index to %s\n",
