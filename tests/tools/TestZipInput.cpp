@@ -76,7 +76,7 @@ TEST(ZipInputTest, DamagedEmptyOrUnexpectedArchivesAreRefusedAndTheOldFilesKept)
         {"bomb.zip", Patched(central + 24, 0xC0000000u),
          "KEN_ALL.CSV inflates to 3221225472 bytes, more than the 256 MiB"},
         {"liar.zip", Patched(central + 24, 100), "inflates to more than the 100 bytes"},
-        {"stored.zip", Patched(central + 10, 12),  // method 12: bzip2
+        {"bzip2.zip", Patched(central + 10, 12),  // method 12: bzip2
          "KEN_ALL.CSV is compressed by method 12, not deflate"},
     };
     test::TemporaryFolder folder;
