@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program: cross-builds it with MinGW-w64, then runs under Wine the core tests, the
 # tests of the Win32 services and the calling-program tests against dist/windows/Kelvora/kelvora.exe,
-# then checks the zip's tool with the sample caller, and the installer: silent install to a chosen
+# then checks the zip's tool with the sample caller, and the installer: an install through its pages
+# whose last page starts Kelvora; a silent install to a chosen
 # folder, which is remembered; a second install that upgrades the first in place; an upgrade and
 # an uninstall while the program runs, which change nothing and fail; an uninstall that removes
 # the cache and leaves only the user's settings.
@@ -146,6 +147,24 @@ other_folder=$(winepath -u 'C:\Kelvora2')
 rm -rf "$default_folder" "$custom_folder" "$other_folder" "$menu_entry"
 timeout 60 wine reg delete "$product_key" /f >/dev/null 2>&1 || true
 timeout 60 wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+
+# Installing with its pages (Enter takes the default button of each: install, then finish) ends
+# on the page that starts Kelvora, its box checked.
+wine dist/kelvora-setup.exe >/dev/null 2>&1 &
+started=
+for _ in $(seq 120); do
+  if xdotool search --onlyvisible --class kelvora.exe >/dev/null 2>&1; then started=yes; break; fi
+  xdotool key Return 2>/dev/null || true
+  sleep 1
+done
+check "the installer's last page did not start Kelvora" test -n "$started"
+check "the installer with its pages did not install to $default_folder" test -f "$default_folder/kelvora.exe"
+# Explorer started it, so it is ended by name.
+end_by_name() { timeout 60 wine taskkill /f /im kelvora.exe >/dev/null; }
+check "taskkill could not end the Kelvora the installer started" end_by_name
+timeout 120 wineserver -w || check "a Wine program did not end" false
+check "the uninstaller of the default folder failed" run_wine "$default_folder/uninstall.exe" /S
+check "the uninstaller left $default_folder" test ! -e "$default_folder"
 
 # A first install to a folder of the user's choice, remembered in the registry.
 check "the installer failed" run_wine dist/kelvora-setup.exe /S '/D=C:\Kelvora試験'
