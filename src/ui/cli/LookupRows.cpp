@@ -2,12 +2,30 @@
 
 #include <cstdio>
 
+#include "desktop/AnsiCodec.h"
+
 namespace kelvora {
 namespace {
 
-std::string TsvField(std::string_view text) {
+// A byte that begins a two-byte character, whose second byte may be any of the escaped ones.
+bool IsLeadByte(RowEncoding encoding, unsigned char byte) {
+    return encoding == RowEncoding::Cp932 &&
+           ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
+}
+
+std::string Encoded(RowEncoding encoding, std::string_view utf8) {
+    return encoding == RowEncoding::Cp932 ? EncodeCp932(FromUtf8(utf8)) : std::string(utf8);
+}
+
+std::string TsvField(RowEncoding encoding, std::string_view text) {
     std::string out;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsLeadByte(encoding, static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
         switch (c) {
             case '\\':
                 out += "\\\\";
@@ -28,10 +46,13 @@ std::string TsvField(std::string_view text) {
     return out;
 }
 
-std::string CsvField(std::string_view text) {
+std::string CsvField(std::string_view encoded) {
+    std::string text(encoded);
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        text.insert(0, "'");
     const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return std::string(text);
+    if (!quoted) return text;
     std::string out = "\"";
     for (char c : text) {
         if (c == '"') out += '"';
@@ -71,15 +92,18 @@ std::string HeaderLine(RowFormat format) {
     return "";
 }
 
-std::string FormatRow(RowFormat format, const LookupRow& row) {
+std::string FormatRow(RowFormat format, RowEncoding encoding, const LookupRow& row) {
     const std::string line = std::to_string(row.line);
+    const std::string keyword = Encoded(encoding, row.keyword);
+    const std::string code = Encoded(encoding, row.code);
+    const std::string address = Encoded(encoding, row.address);
     switch (format) {
         case RowFormat::Tsv:
-            return line + '\t' + TsvField(row.keyword) + '\t' + TsvField(row.code) + '\t' +
-                   TsvField(row.address) + '\n';
+            return line + '\t' + TsvField(encoding, keyword) + '\t' + TsvField(encoding, code) +
+                   '\t' + TsvField(encoding, address) + '\n';
         case RowFormat::Csv:
-            return line + ',' + CsvField(row.keyword) + ',' + CsvField(row.code) + ',' +
-                   CsvField(row.address) + "\r\n";
+            return line + ',' + CsvField(keyword) + ',' + CsvField(code) + ',' + CsvField(address) +
+                   "\r\n";
         case RowFormat::Json:
             return "{\"line\":" + line + ",\"keyword\":" + JsonString(row.keyword) +
                    ",\"code\":" + JsonString(row.code) + ",\"address\":" + JsonString(row.address) +
