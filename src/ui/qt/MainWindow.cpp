@@ -325,7 +325,8 @@ void MainWindow::Apply(ControlId id) {
             setWindowTitle(caption);
             if (!state.visible && isVisible()) {
                 hide();
-                // Off the screen before the close sequence goes on and waits for the caller.
+                // Off the screen before the close sequence goes on and may wait (for the hand-off
+                // lock, for the caller).
                 QGuiApplication::sync();
             }
             return;
