@@ -410,8 +410,10 @@ CaseSet OfficeCases(const std::vector<AddressRow>& rows) {
         c.town = office.town;
         c.street = office.street;
         c.code = label->first;
-        if (label->second && !IsFloorNote(label->second->note))
-            c.reading = tables.Reading(*label->second);
+        // A reading carries the numbers but neither building nor street phrase.
+        const bool numbersDecide = label->second && (label->second->note.empty() ||
+                                                     label->second->note.ends_with(u"丁目）"));
+        if (numbersDecide) c.reading = tables.Reading(*label->second);
         c.cityInOnePrefecture = tables.cityPrefectures.at(office.city).size() == 1;
         c.source = "office";
         set.cases.push_back(std::move(c));

@@ -153,9 +153,9 @@ std::u16string KanjiNumber(std::u16string_view run) {
     return out;
 }
 
-bool IsKanjiNumeral(char16_t c) {
-    return kKanjiDigits.find(c) != std::u16string_view::npos || c == u'十' || c == u'百';
-}
+bool IsKanjiDigit(char16_t c) { return kKanjiDigits.find(c) != std::u16string_view::npos; }
+
+bool IsKanjiNumeral(char16_t c) { return IsKanjiDigit(c) || c == u'十' || c == u'百'; }
 
 }  // namespace
 
@@ -188,8 +188,19 @@ AddressKey MakeAddressKey(std::u16string_view text) {
     const std::u16string_view in = folded.text;
     for (size_t i = 0; i < in.size();) {
         if (IsKanjiNumeral(in[i])) {
+            // A run of numerals with 十 or 百 is one number per digit that 十 or 百 follows or
+            // ends: 十余二三百四十八 is 十余二 and 三百四十八.
             size_t end = i;
             while (end < in.size() && IsKanjiNumeral(in[end])) ++end;
+            const std::u16string_view run = in.substr(i, end - i);
+            if (run.find_first_of(u"十百") != std::u16string_view::npos) {
+                for (size_t k = 1; k < run.size(); ++k) {
+                    if (IsKanjiDigit(run[k - 1]) && IsKanjiDigit(run[k])) {
+                        end = i + k;
+                        break;
+                    }
+                }
+            }
             for (char16_t digit : KanjiNumber(in.substr(i, end - i))) {
                 key.text += digit;
                 key.origin.push_back(folded.origin[i]);

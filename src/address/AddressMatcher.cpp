@@ -93,6 +93,7 @@ std::u16string StripTownPrefix(std::u16string key) {
 struct City {
     int prefecture = 0;
     std::u16string name;
+    std::array<bool, kScripts> named{};  // names in the gazetteers yet
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
     std::array<KeyMap, kScripts> towns;
@@ -144,18 +145,21 @@ struct AddressMatcher::Tables {
     std::vector<AddressRow> rows;
     std::vector<TownNote> notes;
     std::vector<std::u16string> prefectures;
+    std::vector<std::array<bool, kScripts>> prefectureNamed;  // names in the gazetteers yet
+    std::unordered_map<std::u16string, int> prefectureIds;
     std::vector<City> cities;
+    std::unordered_map<std::u16string, int> cityIds;
     std::array<Gazetteer, kScripts> gazetteers;
     std::vector<std::u16string> officeKeys;  // per row, for offices: the name
-    std::vector<std::u16string> streetKeys;  // and the street address, which may hold the name
+    // and what follows the numbers of its street address, which may hold the name (a building)
+    std::vector<std::u16string> streetKeys;
 
     void Build();
     AddressMatch Match(std::u16string_view address) const;
 
 private:
     int AddPrefecture(const AddressRow& row);
-    int AddCity(const AddressRow& row, int prefecture,
-                std::unordered_map<std::u16string, int>& cityIds);
+    int AddCity(const AddressRow& row, int prefecture);
     void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row);
     std::optional<Reading> FindTown(const std::u16string& text, Script script, int cityId,
                                     size_t at) const;
@@ -170,20 +174,24 @@ private:
 };
 
 int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
-    auto& written = gazetteers[kWritten].prefectures;
     const std::u16string key = AddressKeyText(row.prefecture);
-    if (const auto found = written.find(key); found != written.end()) return found->second;
-    const int id = static_cast<int>(prefectures.size());
-    prefectures.push_back(row.prefecture);
+    const auto [found, added] = prefectureIds.emplace(key, static_cast<int>(prefectures.size()));
+    const int id = found->second;
+    if (added) {
+        prefectures.push_back(row.prefecture);
+        prefectureNamed.emplace_back();
+    }
+    // Offices carry no readings: the names are taken from the first row that has them.
     const std::array<std::u16string, kScripts> names{key, AddressKeyText(row.prefectureKana)};
     for (int script = 0; script < kScripts; ++script) {
-        Gazetteer& gazetteer = gazetteers[script];
         const std::u16string& name = names[script];
-        if (name.empty()) continue;
+        if (name.empty() || prefectureNamed[id][script]) continue;
+        prefectureNamed[id][script] = true;
+        Gazetteer& gazetteer = gazetteers[script];
         gazetteer.prefectures.emplace(name, id);
         for (const auto& suffix : kPrefectureSuffixes) {
             const std::u16string_view end = script == kWritten ? suffix.first : suffix.second;
-            if (names[kWritten].ends_with(suffix.first) && name.ends_with(end))
+            if (key.ends_with(suffix.first) && name.ends_with(end))
                 gazetteer.prefectures.emplace(name.substr(0, name.size() - end.size()), id);
         }
         gazetteer.longestPrefecture = std::max(gazetteer.longestPrefecture, name.size());
@@ -191,20 +199,21 @@ int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
     return id;
 }
 
-int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture,
-                                    std::unordered_map<std::u16string, int>& cityIds) {
+int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture) {
     const std::u16string name = row.prefecture + row.city;
-    if (const auto found = cityIds.find(name); found != cityIds.end()) return found->second;
-    const int id = static_cast<int>(cities.size());
-    cityIds.emplace(name, id);
-    City& city = cities.emplace_back();
-    city.prefecture = prefecture;
-    city.name = name;
+    const auto [found, added] = cityIds.emplace(name, static_cast<int>(cities.size()));
+    const int id = found->second;
+    if (added) {
+        City& city = cities.emplace_back();
+        city.prefecture = prefecture;
+        city.name = name;
+    }
     const std::array<std::u16string, kScripts> keys{AddressKeyText(row.city),
                                                     AddressKeyText(row.cityKana)};
     for (int script = 0; script < kScripts; ++script) {
         const std::u16string& key = keys[script];
-        if (key.empty()) continue;
+        if (key.empty() || cities[id].named[script]) continue;
+        cities[id].named[script] = true;
         Gazetteer& gazetteer = gazetteers[script];
         gazetteer.cities[key].push_back(id);
         gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
@@ -231,16 +240,16 @@ void AddressMatcher::Tables::Build() {
     notes.resize(rows.size());
     officeKeys.resize(rows.size());
     streetKeys.resize(rows.size());
-    std::unordered_map<std::u16string, int> cityIds;
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
         const AddressRow& row = rows[i];
         const int prefecture = AddPrefecture(row);
-        City& city = cities[AddCity(row, prefecture, cityIds)];
+        City& city = cities[AddCity(row, prefecture)];
         const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
         if (row.kind == AddressRowKind::Office) {
             officeKeys[i] = OfficeKey(row.office);
-            streetKeys[i] = OfficeKey(row.street);
+            const std::u16string street = OfficeKey(row.street);
+            streetKeys[i] = street.substr(ReadAddressNumbers(street, false).end);
             if (officeKeys[i].size() >= 2) city.offices[townKey].push_back(i);
             continue;
         }
@@ -362,13 +371,15 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
         if (rows[row].code == leadingCode) return row;
     }
     const std::u16string restKey = OfficeKey(rest);
+    const std::u16string_view afterNumbers =
+        std::u16string_view(restKey).substr(ReadAddressNumbers(restKey, false).end);
     std::optional<std::uint32_t> named;
     for (std::uint32_t row : found->second) {
-        // The name after the office's own street address, whose building may hold the name.
-        const std::u16string_view after =
-            restKey.starts_with(streetKeys[row])
-                ? std::u16string_view(restKey).substr(streetKeys[row].size())
-                : std::u16string_view(restKey);
+        // The name after the office's own building, which may hold the name.
+        const std::u16string_view after = afterNumbers.starts_with(streetKeys[row])
+                                              ? afterNumbers.substr(streetKeys[row].size())
+                                              : afterNumbers;
+
         if (!NamesOffice(after, officeKeys[row])) continue;
         // The longest name that the address holds; two offices of one name decide nothing.
         if (named && officeKeys[*named].size() == officeKeys[row].size() &&

@@ -1,5 +1,6 @@
 #include "address/TownNote.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -190,26 +191,42 @@ AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst) {
     while (at < text.size() && !IsDigit(text[at])) ++at;
     if (at > 0 && text[at - 1] == u'第') --at;
     numbers.begin = numbers.end = at;
-    int nextLevel = chomeFirst ? 0 : 1;
-    while (at < text.size() && nextLevel < kNumberLevels + 1) {
+    // The numbers and their units as written.
+    std::vector<std::pair<long, std::optional<int>>> read;
+    while (at < text.size()) {
         const std::optional<long> value = ReadNumber(text, at);
         if (!value) break;
-        std::optional<int> unit = ReadUnit(text, at);
-        const int level = unit ? *unit : nextLevel;
-        if (level < kNumberLevels && numbers.value[level] < 0) numbers.value[level] = *value;
-        if (unit && *unit == 0) numbers.chomeWritten = true;
-        if (unit && *unit == 1 && !numbers.chomeWritten) numbers.banchiWritten = true;
-        ++numbers.count;
+        const std::optional<int> unit = ReadUnit(text, at);
+        read.emplace_back(*value, unit);
         numbers.end = at;
-        nextLevel = level + 1;
-        if (unit && *unit == 2) break;
-        if (at < text.size() && kSeparators.find(text[at]) != std::u16string_view::npos &&
-            at + 1 < text.size() && IsDigit(text[at + 1])) {
+        if (unit && *unit == kNumberLevels - 1) break;
+        if (at + 1 < text.size() && kSeparators.find(text[at]) != std::u16string_view::npos &&
+            IsDigit(text[at + 1])) {
             ++at;
         } else if (!unit) {
             break;
         }
     }
+    numbers.count = static_cast<int>(read.size());
+    // The first unit written places the numbers before it (7-426番地 is 7丁目426番地); without
+    // one the first number is 丁目 where the town has them, else 番地.
+    int level = chomeFirst ? 0 : 1;
+    for (size_t k = 0; k < read.size(); ++k) {
+        if (read[k].second && *read[k].second >= static_cast<int>(k)) {
+            level = *read[k].second - static_cast<int>(k);
+            break;
+        }
+    }
+    for (const auto& [value, unit] : read) {
+        if (unit) level = *unit;
+        if (level >= kNumberLevels) break;
+        if (numbers.value[level] < 0) numbers.value[level] = value;
+        ++level;
+    }
+    const bool anyUnit =
+        std::any_of(read.begin(), read.end(), [](const auto& n) { return n.second.has_value(); });
+    numbers.chomeWritten = anyUnit && numbers.value[0] >= 0;
+    numbers.banchiWritten = anyUnit && numbers.value[0] < 0 && numbers.value[1] >= 0;
     return numbers;
 }
 

@@ -47,7 +47,8 @@ struct AddressNumbers {
 };
 
 // The first run of numbers in text. A number without a unit takes the level after the previous
-// one; the first takes 丁目 when chomeFirst, else 番地.
+// one; the numbers before the first unit written end just above it, and without any unit the
+// first number is 丁目 when chomeFirst, else 番地.
 AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst);
 
 // The floor an address names after its building (３Ｆ, ３階, 地下１階, B1F): 0 for a basement,

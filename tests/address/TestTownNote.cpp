@@ -62,6 +62,8 @@ TEST(TownNote, ReadsTheNumbersOfAnAddress) {
         {u"", true, -1, -1, -1, 0},
         {u"新町5-6", false, -1, 5, 6, 2},
         {u"1-2-3-101", true, 1, 2, 3, 4},
+        {u"7-426番地", false, 7, 426, -1, 2},
+        {u"426番地の3", true, -1, 426, 3, 2},
     };
     for (const auto& c : cases) {
         const AddressNumbers n = Numbers(c.rest, c.chomeFirst);
@@ -96,6 +98,8 @@ TEST(TownNote, DecidesWhetherAnAddressLiesInThePartANoteDescribes) {
         {u"（丁目）", u"1-2-3", true, Fit::Yes},
         {u"（丁目）", u"123番地", true, Fit::No},
         {u"（丁目）", u"1-2", true, Fit::Maybe},
+        {u"（丁目）", u"7-426番地", true, Fit::Yes},
+        {u"（番地）", u"426番地の3", true, Fit::Yes},
         {u"（番地）", u"123番地", true, Fit::Yes},
         {u"（番地）", u"1丁目2", true, Fit::No},
         {u"（その他）", u"1", false, Fit::No},
