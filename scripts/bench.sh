@@ -5,7 +5,7 @@
 # each ratio compares two figures of the same run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[[ -e build/data/qlKEN_ALL.CSV ]] || bash scripts/setup.sh
+bash scripts/setup.sh --tests >/dev/null
 data=$(realpath "${1:-build/data/qlKEN_ALL.CSV}")
 out=build/bench
 mkdir -p "$out"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian fakeroot desktop-file-validate appstreamcli identify; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: the package check needs $tool, which this machine lacks (see scripts/packages.txt)"
+    echo "SKIPPED: the package check needs $tool, which this machine lacks (see scripts/packages-test.txt)"
     exit 77  # skipped
   fi
 done

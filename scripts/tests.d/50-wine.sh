@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver winepath Xvfb localedef zip unzip makensis; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: the Windows tests under Wine need $tool, which this machine lacks (see scripts/packages.txt)"
+    echo "SKIPPED: the Windows tests under Wine need $tool, which this machine lacks (see scripts/packages-test.txt)"
     exit 77  # skipped
   fi
 done

@@ -33,6 +33,14 @@ TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     EXPECT_EQ(store.Record(0), test::AreaLine(u"0240341", u"岩手県和賀郡西和賀町杉名畑"));
     EXPECT_EQ(store.Record(13), test::AreaLine(u"1000001", u"東京都千代田区千代田"));
     EXPECT_EQ(store.Record(34), test::AreaLine(u"9800811", u"宮城県仙台市青葉区一番町"));
+    // The address index beside it: a row for each of the 4 + 31 + 8 records read.
+    const auto index = folder / "data" / "qlKEN_ALL.index.tsv";
+    const std::string rows = test::ReadBytes(index);
+    const std::string header = rows.substr(0, rows.find('\n'));
+    EXPECT_TRUE(header.starts_with("#kelvora-address-index\tversion=1\tdate=")) << header;
+    EXPECT_TRUE(header.ends_with("\trecords=35")) << header;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2 + 43);
+    EXPECT_EQ(std::filesystem::last_write_time(index), std::filesystem::last_write_time(out));
 }
 
 TEST(PrepareCommandTest, OutputTakesTheDateOfTheNewestInputsData) {
@@ -77,7 +85,9 @@ TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
     test::TemporaryFolder folder;
     const auto out = folder / "qlKEN_ALL.CSV";
     const auto damaged = folder / "KEN_ALL.CSV";
+    const auto index = folder / "qlKEN_ALL.index.tsv";
     test::WriteBytes(out, "old data");
+    test::WriteBytes(index, "old index");
     test::WriteBytes(damaged,
                      test::ReadBytes(test::Fixture("KEN_ALL_quirks.CSV")) + "13101,\"100  \"\r\n");
     const std::vector<std::vector<std::string>> failing{
@@ -88,10 +98,11 @@ TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
     for (const auto& arguments : failing) {
         EXPECT_EQ(RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
         EXPECT_EQ(test::ReadBytes(out), "old data");
+        EXPECT_EQ(test::ReadBytes(index), "old index");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
-              2);
+              3);
 }
 
 // Runs prepare and returns its exit status with what it printed to the error stream.

@@ -64,6 +64,11 @@ DataTime JpostalDataTime(const std::filesystem::path& folder) {
     return DataTime::clock::from_sys(noon);
 }
 
+std::chrono::year_month_day DataDay(DataTime time) {
+    return std::chrono::year_month_day{
+        std::chrono::floor<std::chrono::days>(DataTime::clock::to_sys(time))};
+}
+
 void SetDataTime(const std::filesystem::path& file, DataTime time) {
     std::error_code error;
     std::filesystem::last_write_time(file, time, error);

@@ -21,6 +21,9 @@ std::optional<std::chrono::year_month_day> NewestStatedDate(std::u16string_view 
 // zone from UTC-11 to UTC+11. Throws InputError when the package states no date.
 DataTime JpostalDataTime(const std::filesystem::path& folder);
 
+// The day of a data time, as the address index states it.
+std::chrono::year_month_day DataDay(DataTime time);
+
 // Sets the file's modified time; throws InputError naming the file when it cannot.
 void SetDataTime(const std::filesystem::path& file, DataTime time);
 

@@ -7,6 +7,8 @@
 
 #include "desktop/DesktopServices.h"
 #include "desktop/FileBytes.h"
+#include "postal/AddressIndexFormat.h"
+#include "prepare/AddressIndex.h"
 #include "prepare/DataDate.h"
 #include "prepare/InputError.h"
 #include "prepare/InputText.h"
@@ -100,14 +102,22 @@ int RunPrepareCommand(const std::vector<std::string>& arguments) {
         std::vector<PostalRecord> records;
         for (const Input& input : options.inputs) input.read(input.path, records);
         const size_t read = records.size();
-        const std::vector<std::u16string> lines = PreparedLines(std::move(records));
+        const PreparedData prepared = PrepareRecords(std::move(records));
         const DataTime dataTime = NewestDataTime(options.inputs);
+        const std::filesystem::path index = AddressIndexPath(*options.output);
+        CheckOutputReplaceable(index);
+        const std::string dataBytes = EncodePreparedFile(prepared.lines);
+        const std::string indexBytes = EncodeAddressIndex(prepared, DataDay(dataTime));
         CreateParentFolders(*options.output);
-        ReplaceFileBytes(options.output->u16string(), EncodePreparedFile(lines));
+        ReplaceFileBytes(options.output->u16string(), dataBytes);
         SetDataTime(*options.output, dataTime);
+        ReplaceFileBytes(index.u16string(), indexBytes);
+        SetDataTime(index, dataTime);
         std::fprintf(stderr,
-                     "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped)\n",
-                     lines.size(), DisplayName(*options.output).c_str(), read - lines.size());
+                     "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped), "
+                     "their address index to %s\n",
+                     prepared.lines.size(), DisplayName(*options.output).c_str(),
+                     read - prepared.lines.size(), DisplayName(index).c_str());
         return 0;
     } catch (const InputError& error) {
         std::fprintf(stderr, "kelvora-cli prepare: %s\n", error.what());

@@ -5,6 +5,7 @@
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/FileBytes.h"
+#include "desktop/FileDates.h"
 #include "desktop/win32/WideText.h"
 #include "desktop/win32/Win32Desktop.h"
 
@@ -44,14 +45,7 @@ void Win32Desktop::CreateFolder(const std::u16string& path) {
 }
 
 LocalTime Win32Desktop::FileModifiedTime(const std::u16string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    SYSTEMTIME universal{}, local{};
-    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
-        !FileTimeToSystemTime(&data.ftLastWriteTime, &universal) ||
-        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
-        throw ServiceError(LastErrorReport("cannot read the date of " + Utf8(path)));
-    }
-    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+    return FileModifiedLocalTime(path);
 }
 
 std::u16string Win32Desktop::AppDataFolder() {
