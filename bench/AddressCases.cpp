@@ -337,17 +337,21 @@ std::u16string WithHyphens(std::u16string_view text, size_t variant) {
     return out;
 }
 
-// The numbers a street starts with, as digits and hyphens ("２丁目７－２ビル" gives 2-7-2).
-std::u16string StreetNumbers(std::u16string_view street) {
+// The numbers a street starts with, as digits and hyphens ("２丁目７－２ビル" gives 2-7-2,
+// "第１０地割５番地" 10-5), and whether they are all of it.
+std::pair<std::u16string, bool> StreetNumbers(std::u16string_view street) {
     std::u16string numbers;
-    for (size_t at = 0; at < street.size();) {
+    size_t at = 0;
+    for (; at < street.size();) {
+        if (street[at] == u'第') ++at;
         const auto number = LeadingNumber(street.substr(at));
         if (!number) break;
         if (!numbers.empty()) numbers += u'-';
         for (char c : std::to_string(number->first)) numbers += static_cast<char16_t>(c);
         at += number->second;
         bool unit = false;
-        for (std::u16string_view u : {u"丁目", u"番地", u"番", u"号", u"の", u"－", u"-"}) {
+        for (std::u16string_view u :
+             {u"丁目", u"地割", u"番地", u"番", u"号", u"の", u"－", u"-"}) {
             if (street.substr(at).starts_with(u)) {
                 at += u.size();
                 unit = true;
@@ -356,7 +360,7 @@ std::u16string StreetNumbers(std::u16string_view street) {
         }
         if (!unit) break;
     }
-    return numbers;
+    return {numbers, at >= street.size()};
 }
 
 std::vector<std::u16string> SplitCodes(std::u16string_view text) {
@@ -452,7 +456,8 @@ std::vector<AddressCase> HandCases(const std::string& path, const std::vector<Ad
             for (const AddressRow& row : rows) {
                 if (row.code == c.code && row.kind == AddressRowKind::Area && row.town == c.town &&
                     !IsFloorNote(row.note)) {
-                    c.reading = tables.Reading(row);
+                    // A reading carries the numbers, not a building or a street phrase.
+                    if (StreetNumbers(c.street).second) c.reading = tables.Reading(row);
                     break;
                 }
             }
@@ -483,7 +488,7 @@ std::u16string WriteAddress(const AddressCase& c, Form form) {
             return c.cityInOnePrefecture ? c.city + c.town + c.street : u"";
         case Form::Readings:
             if (c.reading.empty()) return u"";
-            return c.reading + StreetNumbers(c.street);
+            return c.reading + StreetNumbers(c.street).first;
     }
     return u"";
 }
