@@ -2,6 +2,7 @@
 
 #include "AddressFixture.h"
 #include "address/AddressIndex.h"
+#include "address/ReadingSearch.h"
 #include "desktop/DesktopServices.h"
 
 namespace kelvora {
@@ -68,6 +69,24 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     for (const auto& c : cases) {
         EXPECT_NE(ErrorOf(c.index, c.data).find(c.error), std::string::npos)
             << ErrorOf(c.index, c.data) << " / " << c.error;
+    }
+}
+
+TEST(ReadingSearch, FindsTheRecordsWhosePlaceReadsAsTheKeyword) {
+    const auto rows = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
+    const struct {
+        std::u16string keyword;
+        std::vector<std::uint32_t> records;
+    } cases[] = {
+        {u"ちよだ", {5, 6, 7, 8, 9, 10}},  // 千代田区 and its towns, 千代田 among them
+        {u"ﾁﾖﾀﾞｸﾁﾖﾀﾞ", {6}},
+        {u"ホンマチ", {13, 22}},
+        {u"きた1じょう", {1, 2}},
+        {u"", {}},
+        {u"にほんゆうびん", {}},  // offices' names are no places
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordsByReading(rows, c.keyword), c.records) << ToUtf8(c.keyword);
     }
 }
 

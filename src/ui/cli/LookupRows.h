@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace kelvora {
+#include "ui/cli/RowFields.h"
 
-enum class RowFormat { Tsv, Csv, Json };
+namespace kelvora {
 
 struct LookupRow {
     size_t line;
@@ -17,9 +17,7 @@ struct LookupRow {
 
 // The line naming the columns, ended as the rows are ("" for JSON, which names them in each row).
 std::string HeaderLine(RowFormat format);
-// One row, ended by its line end: LF, or CR LF for CSV. TSV writes a backslash, tab, CR or LF
-// inside a field as \\, \t, \r, \n; CSV quotes a field that holds a comma, a quote, a line end
-// or an outer space; JSON escapes quotes, backslashes and control characters.
+// One row, ended by its line end: LF, or CR LF for CSV, its fields written as RowFields.h says.
 std::string FormatRow(RowFormat format, const LookupRow& row);
 
 }  // namespace kelvora
