@@ -14,7 +14,8 @@
 namespace kelvora::bench {
 namespace {
 
-using Place = std::tuple<std::u16string, std::u16string, std::u16string>;
+using Place = std::tuple<std::u16string_view, std::u16string_view, std::u16string_view>;
+using CityName = std::pair<std::u16string_view, std::u16string_view>;
 
 bool IsFloorNote(std::u16string_view note) {
     return note.ends_with(u"階）") || note == u"（地階・階層不明）";
@@ -116,17 +117,17 @@ size_t StreetPhraseLength(std::u16string_view town) {
 
 struct Tables {
     // Town spellings per city, without floors.
-    std::map<std::pair<std::u16string, std::u16string>,
+    std::map<CityName,
              std::map<std::u16string, std::vector<const AddressRow*>>>
         towns;
-    std::map<std::pair<std::u16string, std::u16string>, std::vector<const AddressRow*>> floors;
-    std::map<std::pair<std::u16string, std::u16string>, std::u16string> cityCodes;
+    std::map<CityName, std::vector<const AddressRow*>> floors;
+    std::map<CityName, std::u16string_view> cityCodes;
     // Where a number follows the municipality's name (いの町の次に番地がくる場合).
-    std::map<std::pair<std::u16string, std::u16string>, std::u16string> numberCodes;
+    std::map<CityName, std::u16string_view> numberCodes;
     // Offices' names by city and town, to leave out addresses that name another office.
     std::map<Place, std::vector<const AddressRow*>> offices;
-    std::map<Place, std::set<std::u16string>> readings;  // town kana: the towns of that reading
-    std::map<std::u16string, std::set<std::u16string>> cityPrefectures;
+    std::map<Place, std::set<std::u16string_view>> readings;  // town kana: the towns of that reading
+    std::map<std::u16string_view, std::set<std::u16string_view>> cityPrefectures;
 
     explicit Tables(const std::vector<AddressRow>& rows) {
         for (const AddressRow& row : rows) {
@@ -139,7 +140,7 @@ struct Tables {
                     cityCodes[{row.prefecture, row.city}] = row.code;
                 const size_t follows = row.note.find(u"の次に番地がくる場合");
                 if (follows != std::u16string::npos) {
-                    const std::u16string name = row.note.substr(0, follows);
+                    const std::u16string_view name = row.note.substr(0, follows);
                     if (row.city.ends_with(name)) {
                         numberCodes[{row.prefecture, row.city}] = row.code;
                     } else {
@@ -162,12 +163,13 @@ struct Tables {
         const auto found = readings.find({row.prefecture, row.city, row.townKana});
         if (row.townKana.empty() || found == readings.end() || found->second.size() != 1)
             return u"";
-        return Hiragana(row.prefectureKana + row.cityKana + row.townKana);
+        std::u16string reading(row.prefectureKana);
+        return Hiragana(reading.append(row.cityKana).append(row.townKana));
     }
 };
 
 // The label of an office's address, or nothing when the simple rules here cannot settle it.
-std::optional<std::pair<std::u16string, const AddressRow*>> OfficeLabel(const Tables& tables,
+std::optional<std::pair<std::u16string_view, const AddressRow*>> OfficeLabel(const Tables& tables,
                                                                         const AddressRow& office) {
     if (const auto found = tables.floors.find({office.prefecture, office.city});
         found != tables.floors.end()) {
@@ -196,8 +198,9 @@ std::optional<std::pair<std::u16string, const AddressRow*>> OfficeLabel(const Ta
     // office file puts part of the town into the street at times).
     const size_t phraseLength =
         office.prefecture == u"京都府" ? StreetPhraseLength(office.town) : 0;
-    const std::u16string phrase = office.town.substr(0, phraseLength);
-    const std::u16string written = TownSpelling(office.town.substr(phraseLength) + office.street);
+    const std::u16string_view phrase = office.town.substr(0, phraseLength);
+    std::u16string written(office.town.substr(phraseLength));
+    written = TownSpelling(written.append(office.street));
     const std::vector<const AddressRow*>* townRows = nullptr;
     if (const auto city = tables.towns.find({office.prefecture, office.city});
         city != tables.towns.end()) {
@@ -216,7 +219,7 @@ std::optional<std::pair<std::u16string, const AddressRow*>> OfficeLabel(const Ta
         if (city == tables.cityCodes.end()) return std::nullopt;
         return std::make_pair(city->second, nullptr);
     }
-    std::set<std::u16string> codes;
+    std::set<std::u16string_view> codes;
     for (const AddressRow* row : *townRows) codes.insert(row->code);
     if (codes.size() == 1) return std::make_pair(*codes.begin(), townRows->front());
     if (!phrase.empty()) {

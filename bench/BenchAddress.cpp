@@ -21,7 +21,7 @@ namespace kelvora::bench {
 namespace {
 
 RecordStore g_store;
-std::vector<AddressRow> g_rows;
+std::string g_indexBytes;
 std::optional<AddressMatcher> g_matcher;
 std::vector<AddressCase> g_cases;
 
@@ -84,11 +84,16 @@ void CodeLookup(benchmark::State& state) {
         benchmark::Counter::OneK::kIs1000);
 }
 
+// Reading the index and building the matcher's tables: what a process pays once.
 void BuildTables(benchmark::State& state) {
     for (auto _ : state) {
-        AddressMatcher matcher(g_rows);
+        AddressMatcher matcher(ParseAddressIndex(g_indexBytes, "index"));
         benchmark::DoNotOptimize(&matcher);
     }
+}
+
+void ReadIndex(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ParseAddressIndex(g_indexBytes, "index"));
 }
 
 void WriteMisses(const std::string& path) {
@@ -116,12 +121,14 @@ int main(int argc, char** argv) {
     const std::string indexPath = AddressIndexPath(path).string();
     try {
         g_store.Load(DecodeCp932(ReadDataBytes(path)), path);
-        g_rows = ParseAddressIndex(ReadDataBytes(indexPath), indexPath);
-        CheckAddressIndex(g_rows, g_store, indexPath);
-        g_matcher.emplace(g_rows);
-        const CaseSet offices = OfficeCases(g_rows);
+        g_indexBytes = ReadDataBytes(indexPath);
+        AddressIndex index = ParseAddressIndex(g_indexBytes, indexPath);
+        CheckAddressIndex(index, g_store, indexPath);
+        g_matcher.emplace(std::move(index));
+        const std::vector<AddressRow>& rows = g_matcher->Rows();
+        const CaseSet offices = OfficeCases(rows);
         g_cases = offices.cases;
-        const auto hand = HandCases(KELVORA_ADDRESS_CASES, g_rows);
+        const auto hand = HandCases(KELVORA_ADDRESS_CASES, rows);
         g_cases.insert(g_cases.end(), hand.begin(), hand.end());
         std::fprintf(stderr, "labelled set: %zu office addresses (%zu left out), %zu hand cases\n",
                      offices.cases.size(), offices.officesLeftOut, hand.size());
@@ -136,7 +143,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("address/code_lookup", CodeLookup)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("address/build_tables", BuildTables)
+    benchmark::RegisterBenchmark("address/read_index", ReadIndex)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("address/read_index_build_tables", BuildTables)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

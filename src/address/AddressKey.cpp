@@ -153,9 +153,36 @@ std::u16string KanjiNumber(std::u16string_view run) {
     return out;
 }
 
-bool IsKanjiDigit(char16_t c) { return kKanjiDigits.find(c) != std::u16string_view::npos; }
+bool IsKanjiDigit(char16_t c) {
+    switch (c) {
+        case u'〇':
+        case u'一':
+        case u'二':
+        case u'三':
+        case u'四':
+        case u'五':
+        case u'六':
+        case u'七':
+        case u'八':
+        case u'九':
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool IsKanjiNumeral(char16_t c) { return IsKanjiDigit(c) || c == u'十' || c == u'百'; }
+
+// Whether a folded text holds a character that a numeral, hyphen or text fold starts with.
+bool NeedsTextFolds(std::u16string_view text) {
+    for (char16_t c : text) {
+        if (IsKanjiNumeral(c) || c == u'ー') return true;
+        for (const auto& fold : kTextFolds) {
+            if (fold.first.front() == c) return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -167,21 +194,26 @@ bool IsKanji(char16_t c) {
 AddressKey MakeAddressKey(std::u16string_view text) {
     const auto& table = FoldTable();
     AddressKey folded;
-    folded.text.reserve(text.size());
-    folded.origin.reserve(text.size());
+    folded.text.resize(text.size());
+    folded.origin.resize(text.size());
+    size_t length = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = table[text[i]];
         if (c == 0) continue;
-        folded.origin.push_back(static_cast<std::uint32_t>(i));
+        folded.origin[length] = static_cast<std::uint32_t>(i);
         if (i + 1 < text.size() && (text[i + 1] == u'ﾞ' || text[i + 1] == u'ﾟ')) {
             if (const char16_t voiced = Voiced(c, text[i + 1])) {
                 c = table[voiced];
                 ++i;
             }
         }
-        folded.text += c;
+        folded.text[length++] = c;
     }
-    // Kanji numerals, hyphens after digits and the texts written either way.
+    folded.text.resize(length);
+    folded.origin.resize(length);
+    // Kanji numerals, hyphens after digits and the texts written either way; most names have
+    // none of them.
+    if (!NeedsTextFolds(folded.text)) return folded;
     AddressKey key;
     key.text.reserve(folded.text.size());
     key.origin.reserve(folded.text.size());

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -142,7 +143,8 @@ std::string_view MatchLevelName(MatchLevel level) {
 }
 
 struct AddressMatcher::Tables {
-    std::vector<AddressRow> rows;
+    AddressIndex index;
+    std::span<const AddressRow> rows;
     std::vector<TownNote> notes;
     std::vector<std::u16string> prefectures;
     std::vector<std::array<bool, kScripts>> prefectureNamed;  // names in the gazetteers yet
@@ -178,7 +180,7 @@ int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
     const auto [found, added] = prefectureIds.emplace(key, static_cast<int>(prefectures.size()));
     const int id = found->second;
     if (added) {
-        prefectures.push_back(row.prefecture);
+        prefectures.emplace_back(row.prefecture);
         prefectureNamed.emplace_back();
     }
     // Offices carry no readings: the names are taken from the first row that has them.
@@ -200,7 +202,7 @@ int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
 }
 
 int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture) {
-    const std::u16string name = row.prefecture + row.city;
+    const std::u16string name = std::u16string(row.prefecture) + std::u16string(row.city);
     const auto [found, added] = cityIds.emplace(name, static_cast<int>(cities.size()));
     const int id = found->second;
     if (added) {
@@ -240,10 +242,15 @@ void AddressMatcher::Tables::Build() {
     notes.resize(rows.size());
     officeKeys.resize(rows.size());
     streetKeys.resize(rows.size());
+    int cityId = -1;
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
         const AddressRow& row = rows[i];
-        const int prefecture = AddPrefecture(row);
-        City& city = cities[AddCity(row, prefecture)];
+        // Rows come by code, so mostly a city's rows one after another.
+        const bool sameCity = i > 0 && row.city == rows[i - 1].city &&
+                              row.prefecture == rows[i - 1].prefecture &&
+                              (row.cityKana.empty() || cities[cityId].named[kRead]);
+        if (!sameCity) cityId = AddCity(row, AddPrefecture(row));
+        City& city = cities[cityId];
         const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
         if (row.kind == AddressRowKind::Office) {
@@ -444,7 +451,7 @@ std::vector<std::u16string> AddressMatcher::Tables::Codes(RowList list) const {
     std::vector<std::u16string> codes;
     for (std::uint32_t row : list) {
         if (std::find(codes.begin(), codes.end(), rows[row].code) == codes.end())
-            codes.push_back(rows[row].code);
+            codes.emplace_back(rows[row].code);
     }
     return codes;
 }
@@ -579,8 +586,9 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     return match;
 }
 
-AddressMatcher::AddressMatcher(std::vector<AddressRow> rows) : tables_(std::make_unique<Tables>()) {
-    tables_->rows = std::move(rows);
+AddressMatcher::AddressMatcher(AddressIndex index) : tables_(std::make_unique<Tables>()) {
+    tables_->index = std::move(index);
+    tables_->rows = tables_->index.Rows();
     tables_->Build();
 }
 AddressMatcher::~AddressMatcher() = default;
@@ -591,6 +599,6 @@ AddressMatch AddressMatcher::Match(std::u16string_view address) const {
     return tables_->Match(address);
 }
 
-const std::vector<AddressRow>& AddressMatcher::Rows() const { return tables_->rows; }
+const std::vector<AddressRow>& AddressMatcher::Rows() const { return tables_->index.Rows(); }
 
 }  // namespace kelvora

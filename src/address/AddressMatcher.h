@@ -29,8 +29,8 @@ struct AddressMatch {
 
 class AddressMatcher {
 public:
-    // Builds the lookup tables of the index's rows (kept by the matcher).
-    explicit AddressMatcher(std::vector<AddressRow> rows);
+    // Builds the lookup tables of the index's rows; the matcher keeps the index.
+    explicit AddressMatcher(AddressIndex index);
     ~AddressMatcher();
     AddressMatcher(AddressMatcher&&) noexcept;
     AddressMatcher& operator=(AddressMatcher&&) noexcept;

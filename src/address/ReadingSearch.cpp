@@ -12,8 +12,9 @@ std::vector<std::uint32_t> RecordsByReading(const std::vector<AddressRow>& rows,
     std::vector<std::uint32_t> records;
     if (key.empty()) return records;
     for (const AddressRow& row : rows) {
-        const std::u16string reading =
-            NormalizeForMatch(row.prefectureKana + row.cityKana + row.townKana);
+        std::u16string reading(row.prefectureKana);
+        reading.append(row.cityKana).append(row.townKana);
+        reading = NormalizeForMatch(reading);
         if (reading.find(key) != std::u16string::npos) records.push_back(row.record);
     }
     std::sort(records.begin(), records.end());

@@ -28,7 +28,8 @@ std::string ErrorOf(const std::string& index, const std::u16string& data) {
 }
 
 TEST(AddressIndex, ReadsEveryRowWithItsFields) {
-    const auto rows = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
+    const AddressIndex index = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
+    const auto& rows = index.Rows();
     ASSERT_EQ(rows.size(), test::FixtureRows().size());
     EXPECT_EQ(rows[1].record, 1u);
     EXPECT_EQ(rows[1].town, u"北一条西");
@@ -73,7 +74,7 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
 }
 
 TEST(ReadingSearch, FindsTheRecordsWhosePlaceReadsAsTheKeyword) {
-    const auto rows = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
+    const AddressIndex index = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
     const struct {
         std::u16string keyword;
         std::vector<std::uint32_t> records;
@@ -86,7 +87,7 @@ TEST(ReadingSearch, FindsTheRecordsWhosePlaceReadsAsTheKeyword) {
         {u"にほんゆうびん", {}},  // offices' names are no places
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RecordsByReading(rows, c.keyword), c.records) << ToUtf8(c.keyword);
+        EXPECT_EQ(RecordsByReading(index.Rows(), c.keyword), c.records) << ToUtf8(c.keyword);
     }
 }
 
