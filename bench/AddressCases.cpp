@@ -117,16 +117,15 @@ size_t StreetPhraseLength(std::u16string_view town) {
 
 struct Tables {
     // Town spellings per city, without floors.
-    std::map<CityName,
-             std::map<std::u16string, std::vector<const AddressRow*>>>
-        towns;
+    std::map<CityName, std::map<std::u16string, std::vector<const AddressRow*>>> towns;
     std::map<CityName, std::vector<const AddressRow*>> floors;
     std::map<CityName, std::u16string_view> cityCodes;
     // Where a number follows the municipality's name (いの町の次に番地がくる場合).
     std::map<CityName, std::u16string_view> numberCodes;
     // Offices' names by city and town, to leave out addresses that name another office.
     std::map<Place, std::vector<const AddressRow*>> offices;
-    std::map<Place, std::set<std::u16string_view>> readings;  // town kana: the towns of that reading
+    std::map<Place, std::set<std::u16string_view>>
+        readings;  // town kana: the towns of that reading
     std::map<std::u16string_view, std::set<std::u16string_view>> cityPrefectures;
 
     explicit Tables(const std::vector<AddressRow>& rows) {
@@ -169,8 +168,8 @@ struct Tables {
 };
 
 // The label of an office's address, or nothing when the simple rules here cannot settle it.
-std::optional<std::pair<std::u16string_view, const AddressRow*>> OfficeLabel(const Tables& tables,
-                                                                        const AddressRow& office) {
+std::optional<std::pair<std::u16string_view, const AddressRow*>> OfficeLabel(
+    const Tables& tables, const AddressRow& office) {
     if (const auto found = tables.floors.find({office.prefecture, office.city});
         found != tables.floors.end()) {
         const AddressRow* unknownFloor = nullptr;

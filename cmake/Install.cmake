@@ -14,8 +14,12 @@ if(TARGET kelvora)
 endif()
 install(TARGETS ${programs} RUNTIME DESTINATION ${program_folder})
 # file(INSTALL) keeps the files' modified times: the data file's is the date of its data.
+# The data file's address index lies beside it (qlKEN_ALL.index.tsv), when it has one.
+string(REGEX REPLACE "\\.[^./]*$" ".index.tsv" KELVORA_INDEX_FILE "${KELVORA_DATA_FILE}")
 install(FILES ${KELVORA_DATA_FILE} ${PROJECT_SOURCE_DIR}/data/ravto.htm
         DESTINATION ${program_folder} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES ${KELVORA_INDEX_FILE} DESTINATION ${program_folder} OPTIONAL
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 foreach(program IN LISTS programs)
   install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")

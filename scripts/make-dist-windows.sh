@@ -14,7 +14,8 @@ folder=dist/windows/Kelvora
 rm -rf dist/windows
 mkdir -p "$folder"
 install -p -m 755 "$build/src/ui/win32/kelvora.exe" "$build/src/ui/cli/kelvora-cli.exe" "$folder/"
-for beside in build/data/qlKEN_ALL.CSV data/ravto.htm packaging/windows/README.txt; do
+for beside in build/data/qlKEN_ALL.CSV build/data/qlKEN_ALL.index.tsv data/ravto.htm \
+  packaging/windows/README.txt; do
   [[ -e "$beside" ]] && install -p -m 644 "$beside" "$folder/"
 done
 # The licence with Windows line ends, as Notepad shows it.

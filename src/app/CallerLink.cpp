@@ -30,9 +30,13 @@ void TakeHandOffLock(DesktopServices& desktop, const std::u16string& path) {
 
 }  // namespace
 
-void MainForm::SetUpCallerMode() {
+void MainForm::EnterCallerMode() {
     SetVisible(ControlId::Frame1, false);
     SetVisible(ControlId::Frame2, true);
+}
+
+void MainForm::SetUpCallerMode() {
+    EnterCallerMode();
     SetCaption(ControlId::Form1,
                Control(ControlId::Form1).caption + u" -" + desktop_.CommandLine());
     TakeHandOffLock(desktop_, PathInSettingsDir(kHandOffLockFileName));

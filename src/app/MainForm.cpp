@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/HomePage.h"
+#include "app/KeywordSearch.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/Version.h"
 #include "postal/Search.h"
@@ -15,22 +16,6 @@ struct ProgramEnd {};
 
 constexpr std::u16string_view kUnexpectedError =
     u"予期しないエラーが発生したため、プログラムを終了します。\n\n";
-
-// Removes every platform line end in one pass (CR LF on Windows: a pair that the removal brings
-// together stays a pair of separate characters; LF elsewhere), then every remaining CR.
-std::u16string CleanKeyword(std::u16string_view text, std::u16string_view lineEnd) {
-    std::u16string cleaned;
-    cleaned.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!lineEnd.empty() && text.substr(i, lineEnd.size()) == lineEnd) {
-            i += lineEnd.size() - 1;
-        } else {
-            cleaned += text[i];
-        }
-    }
-    cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), u'\r'), cleaned.end());
-    return cleaned;
-}
 
 }  // namespace
 

@@ -85,6 +85,8 @@ public:
     void InitSettingsDir();
     void LoadSettings();
     void SaveSettings();
+    // Caller mode: Frame1 (the clipboard settings) hidden, Frame2 (the caller's) shown.
+    void EnterCallerMode();
     void SetUpCallerMode();
     void RunAutoLookup();
     void FinishAndHandOff();
@@ -111,6 +113,7 @@ private:
     std::u16string PathInSettingsDir(std::u16string_view fileName) const;
     std::u16string PathInProgramFolder(std::u16string_view fileName);
     void ClearResults();
+    void ShowProgressBar();
     void SetProgressFill(size_t examined);
 
     DesktopServices& desktop_;

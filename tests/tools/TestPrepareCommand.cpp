@@ -11,12 +11,18 @@
 #include "postal/RecordStore.h"
 #include "prepare/DataDate.h"
 #include "prepare/InputText.h"
-#include "prepare/PrepareCommand.h"
+#include "ui/cli/Commands.h"
 
 namespace kelvora {
 namespace {
 
 std::string FixtureArgument(std::string_view name) { return test::Fixture(name).string(); }
+
+// Runs kelvora-cli prepare with the arguments.
+int RunPrepareCommand(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "prepare");
+    return RunCommandLine(arguments);
+}
 
 TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     test::TemporaryFolder folder;
@@ -43,29 +49,34 @@ TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     EXPECT_EQ(std::filesystem::last_write_time(index), std::filesystem::last_write_time(out));
 }
 
-TEST(PrepareCommandTest, OutputTakesTheDateOfTheNewestInputsData) {
+TEST(PrepareCommandTest, OutputAndIndexTakeTheDateOfTheNewestInputsData) {
     using namespace std::chrono;
     test::TemporaryFolder folder;
     const auto older = folder / "older.csv";
     const auto newer = folder / "newer.csv";
     std::filesystem::copy_file(test::Fixture("utf_ken_all_tokyo.csv"), older);
     std::filesystem::copy_file(test::Fixture("KEN_ALL_quirks.CSV"), newer);
-    const sys_seconds olderTime = sys_days{2024y / 12 / 27} + hours{9};
-    const sys_seconds newerTime = sys_days{2025y / 1 / 31} + hours{9};
-    SetDataTime(older, DataTime::clock::from_sys(olderTime));
-    SetDataTime(newer, DataTime::clock::from_sys(newerTime));
+    SetDataDay(older, 2024y / 12 / 27);
+    SetDataDay(newer, 2025y / 1 / 31);
     const auto out = folder / "qlKEN_ALL.CSV";
-    const auto outTime = [&] { return DataTime::clock::to_sys(FileDataTime(out)); };
+    const auto index = folder / "qlKEN_ALL.index.tsv";
+    const auto IndexDate = [&] {
+        const std::string header = test::ReadBytes(index).substr(0, 60);
+        return header.substr(header.find("date=") + 5, 10);
+    };
 
     ASSERT_EQ(RunPrepareCommand(
                   {"--ken-all", newer.string(), "--ken-all", older.string(), "-o", out.string()}),
               0);
-    EXPECT_EQ(outTime(), newerTime);
+    EXPECT_EQ(FileDataDay(out), 2025y / 1 / 31);
+    EXPECT_EQ(FileDataDay(index), 2025y / 1 / 31);
+    EXPECT_EQ(IndexDate(), "2025-01-31");
     // The package's stated date (30 September 2025) is newer than both files.
     ASSERT_EQ(RunPrepareCommand({"--ken-all", older.string(), "--jpostal-json",
                                  FixtureArgument("jpostal"), "-o", out.string()}),
               0);
-    EXPECT_EQ(outTime(), sys_days{2025y / 9 / 30} + hours{12});
+    EXPECT_EQ(FileDataDay(out), 2025y / 9 / 30);
+    EXPECT_EQ(IndexDate(), "2025-09-30");
 }
 
 TEST(PrepareCommandTest, MalformedArgumentsAreErrors) {

@@ -1,9 +1,8 @@
 #include "prepare/AddressIndex.h"
 
-#include <cstdio>
-
 #include "desktop/AnsiCodec.h"
 #include "postal/AddressIndexFormat.h"
+#include "prepare/DataDate.h"
 #include "prepare/InputError.h"
 
 namespace kelvora {
@@ -19,13 +18,6 @@ std::string_view KindName(RecordKind kind) {
             break;
     }
     return kAddressIndexKindArea;
-}
-
-std::string DateText(std::chrono::year_month_day date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
 }
 
 // The row's fields in the order of kAddressIndexColumns.

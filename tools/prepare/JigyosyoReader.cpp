@@ -4,6 +4,7 @@
 #include "prepare/CsvFields.h"
 #include "prepare/InputError.h"
 #include "prepare/InputText.h"
+#include "prepare/JapanPostInput.h"
 #include "prepare/Reading.h"
 
 namespace kelvora {
@@ -60,8 +61,10 @@ void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
     });
 }
 
-void ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
-    ReadJigyosyo(DecodeJapanPostText(ReadInputBytes(path)), DisplayName(path), records);
+DataDay ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
+    const JapanPostText input = ReadJapanPostFile(path, "JIGYOSYO.CSV");
+    ReadJigyosyo(input.text, input.sourceName, records);
+    return input.day;
 }
 
 }  // namespace kelvora

@@ -85,8 +85,9 @@ void ReadJpostalJson(std::string_view text, const std::string& sourceName,
     }
 }
 
-void ReadJpostalJsonFolder(const std::filesystem::path& folder,
-                           std::vector<PostalRecord>& records) {
+DataDay ReadJpostalJsonFolder(const std::filesystem::path& folder,
+                              std::vector<PostalRecord>& records) {
+    const DataDay day = JpostalDataDay(folder);
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -99,6 +100,7 @@ void ReadJpostalJsonFolder(const std::filesystem::path& folder,
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
         ReadJpostalJson(ReadInputBytes(file), DisplayName(file), records);
+    return day;
 }
 
 }  // namespace kelvora

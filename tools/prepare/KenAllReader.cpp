@@ -7,6 +7,7 @@
 #include "prepare/CsvFields.h"
 #include "prepare/InputError.h"
 #include "prepare/InputText.h"
+#include "prepare/JapanPostInput.h"
 #include "prepare/Reading.h"
 
 namespace kelvora {
@@ -101,8 +102,10 @@ void ReadKenAll(std::u16string_view text, const std::string& sourceName,
     }
 }
 
-void ReadKenAllFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
-    ReadKenAll(DecodeJapanPostText(ReadInputBytes(path)), DisplayName(path), records);
+DataDay ReadKenAllFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
+    const JapanPostText input = ReadJapanPostFile(path, "KEN_ALL.CSV or utf_ken_all.csv");
+    ReadKenAll(input.text, input.sourceName, records);
+    return input.day;
 }
 
 }  // namespace kelvora

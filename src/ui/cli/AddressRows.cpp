@@ -33,16 +33,17 @@ std::string AddressHeaderLine(RowFormat format) {
                            {"line", "keyword", "code", "address", "level", "rest", "candidates"});
 }
 
-std::string FormatAddressRow(RowFormat format, const RecordStore& store, size_t line,
-                             std::string_view keyword, const AddressMatch& match) {
+std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
+                             size_t line, std::string_view keyword, const AddressMatch& match) {
     CodeCells cells = CodeCellsOf(match);
-    return FormatFields(format, {{"line", std::to_string(line), true},
-                                 {"keyword", std::string(keyword)},
-                                 {"code", std::move(cells.code)},
-                                 {"address", AddressOf(store, match)},
-                                 {"level", std::move(cells.level)},
-                                 {"rest", ToUtf8(match.rest)},
-                                 {"candidates", std::move(cells.candidates)}});
+    return FormatFields(format, encoding,
+                        {{"line", std::to_string(line), true},
+                         {"keyword", std::string(keyword)},
+                         {"code", std::move(cells.code)},
+                         {"address", AddressOf(store, match)},
+                         {"level", std::move(cells.level)},
+                         {"rest", ToUtf8(match.rest)},
+                         {"candidates", std::move(cells.candidates)}});
 }
 
 }  // namespace kelvora

@@ -15,8 +15,8 @@ std::string AddressHeaderLine(RowFormat format);
 // One row for the input line and its address (UTF-8, as read): the code as ddd-dddd (or empty),
 // the record's address (or the place found, where no code is), the level, the rest of the input
 // and the candidate codes separated by spaces.
-std::string FormatAddressRow(RowFormat format, const RecordStore& store, size_t line,
-                             std::string_view keyword, const AddressMatch& match);
+std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
+                             size_t line, std::string_view keyword, const AddressMatch& match);
 
 // The cells appended to a spreadsheet's row: code, level and candidates (ASCII).
 struct CodeCells {
