@@ -8,9 +8,11 @@ namespace {
 
 // Characters that fold to another one. A target of 0 drops the character.
 constexpr std::pair<char16_t, char16_t> kCharFolds[] = {
-    // Spaces anywhere.
+    // Spaces anywhere, and the line breaks of a spreadsheet's cell.
     {u' ', 0},
     {u'\t', 0},
+    {u'\r', 0},
+    {u'\n', 0},
     {u'\u3000', 0},
     // Small kana are written large as often as not.
     {u'ァ', u'ア'},
