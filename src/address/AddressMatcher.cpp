@@ -94,6 +94,8 @@ std::u16string StripTownPrefix(std::u16string key) {
 struct City {
     int prefecture = 0;
     std::u16string name;
+    RowList rows;                        // every row of the city
+    bool prepared = false;               // the tables below are filled
     std::array<bool, kScripts> named{};  // names in the gazetteers yet
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
@@ -145,16 +147,17 @@ std::string_view MatchLevelName(MatchLevel level) {
 struct AddressMatcher::Tables {
     AddressIndex index;
     std::span<const AddressRow> rows;
-    std::vector<TownNote> notes;
+    // Filled city by city as addresses name them (Prepared).
+    mutable std::vector<TownNote> notes;
     std::vector<std::u16string> prefectures;
     std::vector<std::array<bool, kScripts>> prefectureNamed;  // names in the gazetteers yet
     std::unordered_map<std::u16string, int> prefectureIds;
-    std::vector<City> cities;
+    mutable std::vector<City> cities;
     std::unordered_map<std::u16string, int> cityIds;
     std::array<Gazetteer, kScripts> gazetteers;
-    std::vector<std::u16string> officeKeys;  // per row, for offices: the name
+    mutable std::vector<std::u16string> officeKeys;  // per row, for offices: the name
     // and what follows the numbers of its street address, which may hold the name (a building)
-    std::vector<std::u16string> streetKeys;
+    mutable std::vector<std::u16string> streetKeys;
 
     void Build();
     AddressMatch Match(std::u16string_view address) const;
@@ -162,7 +165,8 @@ struct AddressMatcher::Tables {
 private:
     int AddPrefecture(const AddressRow& row);
     int AddCity(const AddressRow& row, int prefecture);
-    void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row);
+    void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row) const;
+    const City& Prepared(int cityId) const;
     std::optional<Reading> FindTown(const std::u16string& text, Script script, int cityId,
                                     size_t at) const;
     Decision Decide(const std::u16string& text, const Reading& reading, Script script,
@@ -231,7 +235,7 @@ int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture) {
 }
 
 void AddressMatcher::Tables::AddTown(City& city, Script script, const std::u16string& key,
-                                     std::uint32_t row) {
+                                     std::uint32_t row) const {
     if (key.empty()) return;
     RowList& list = city.towns[script][key];
     if (list.empty() || list.back() != row) list.push_back(row);
@@ -250,7 +254,18 @@ void AddressMatcher::Tables::Build() {
                               row.prefecture == rows[i - 1].prefecture &&
                               (row.cityKana.empty() || cities[cityId].named[kRead]);
         if (!sameCity) cityId = AddCity(row, AddPrefecture(row));
-        City& city = cities[cityId];
+        cities[cityId].rows.push_back(i);
+    }
+}
+
+// A city's towns, offices and buildings are read from its rows when an address first names it:
+// a short list of addresses pays for its own cities only.
+const City& AddressMatcher::Tables::Prepared(int cityId) const {
+    City& city = cities[cityId];
+    if (city.prepared) return city;
+    city.prepared = true;
+    for (const std::uint32_t i : city.rows) {
+        const AddressRow& row = rows[i];
         const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
         if (row.kind == AddressRowKind::Office) {
@@ -281,25 +296,24 @@ void AddressMatcher::Tables::Build() {
         AddTown(city, kRead, AddressKeyText(row.townKana), i);
     }
     // A building with codes per floor lies in a town of the same city whose name starts its own.
-    for (City& city : cities) {
-        for (const auto& [key, list] : city.towns[kWritten]) {
-            if (notes[list.front()].kind != NoteKind::Floor) continue;
-            for (size_t length = key.size() - 1; length > 0; --length) {
-                const std::u16string base = key.substr(0, length);
-                const auto found = city.towns[kWritten].find(base);
-                if (found != city.towns[kWritten].end() &&
-                    notes[found->second.front()].kind != NoteKind::Floor) {
-                    city.buildings[base].push_back(key);
-                    break;
-                }
+    for (const auto& [key, list] : city.towns[kWritten]) {
+        if (notes[list.front()].kind != NoteKind::Floor) continue;
+        for (size_t length = key.size() - 1; length > 0; --length) {
+            const std::u16string base = key.substr(0, length);
+            const auto found = city.towns[kWritten].find(base);
+            if (found != city.towns[kWritten].end() &&
+                notes[found->second.front()].kind != NoteKind::Floor) {
+                city.buildings[base].push_back(key);
+                break;
             }
         }
     }
+    return city;
 }
 
 std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& text, Script script,
                                                         int cityId, size_t at) const {
-    const City& city = cities[cityId];
+    const City& city = Prepared(cityId);
     const auto longestAt = [&](size_t from) -> std::optional<Reading> {
         for (size_t length = std::min(city.longestTown[script], text.size() - from); length > 0;
              --length) {
@@ -556,7 +570,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         if (reading->townRows) {
             decision = Decide(text, *reading, script, leadingCode);
         } else {
-            const City& city = cities[reading->city];
+            const City& city = Prepared(reading->city);
             const bool numberFollows = reading->cityEnd < text.size() &&
                                        text[reading->cityEnd] >= u'0' &&
                                        text[reading->cityEnd] <= u'9';
