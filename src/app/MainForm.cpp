@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/HomePage.h"
+#include "app/KeywordSearch.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/Version.h"
 #include "postal/Search.h"
@@ -16,21 +17,8 @@ struct ProgramEnd {};
 constexpr std::u16string_view kUnexpectedError =
     u"予期しないエラーが発生したため、プログラムを終了します。\n\n";
 
-// Removes every platform line end in one pass (CR LF on Windows: a pair that the removal brings
-// together stays a pair of separate characters; LF elsewhere), then every remaining CR.
-std::u16string CleanKeyword(std::u16string_view text, std::u16string_view lineEnd) {
-    std::u16string cleaned;
-    cleaned.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!lineEnd.empty() && text.substr(i, lineEnd.size()) == lineEnd) {
-            i += lineEnd.size() - 1;
-        } else {
-            cleaned += text[i];
-        }
-    }
-    cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), u'\r'), cleaned.end());
-    return cleaned;
-}
+// What the keyword box keeps of a text: its first characters up to the box's bound.
+std::u16string_view Bounded(std::u16string_view text) { return text.substr(0, kKeywordMaxLength); }
 
 }  // namespace
 
@@ -71,7 +59,7 @@ void MainForm::ShowWarning(const std::u16string& text) {
 // --- Setters ---------------------------------------------------------------------------------
 
 void MainForm::SetKeywordText(const std::u16string& text) {
-    std::u16string cleaned = CleanKeyword(text, desktop_.LineEnd());
+    std::u16string cleaned = CleanKeyword(Bounded(text), desktop_.LineEnd());
     if (cleaned == Control(ControlId::Text1).caption) return;
     Mutable(ControlId::Text1).caption = std::move(cleaned);
     Changed(ControlId::Text1);
@@ -122,7 +110,7 @@ void MainForm::ChangeKeywordText(const std::u16string& text) {
     RunEvent([&] {
         // The box already holds the typed text; cleaning writes back only what it changes.
         Mutable(ControlId::Text1).caption = text;
-        const std::u16string cleaned = CleanKeyword(text, desktop_.LineEnd());
+        const std::u16string cleaned = CleanKeyword(Bounded(text), desktop_.LineEnd());
         if (cleaned != text) SetKeywordText(cleaned);
     });
 }

@@ -12,6 +12,7 @@
 
 #include "app/FormLayout.h"
 #include "desktop/DesktopServices.h"
+#include "link/HandOffLock.h"
 #include "link/LaunchRequest.h"
 #include "postal/RecordStore.h"
 
@@ -85,6 +86,8 @@ public:
     void InitSettingsDir();
     void LoadSettings();
     void SaveSettings();
+    // Caller mode: Frame1 (the clipboard settings) hidden, Frame2 (the caller's) shown.
+    void EnterCallerMode();
     void SetUpCallerMode();
     void RunAutoLookup();
     void FinishAndHandOff();
@@ -111,6 +114,8 @@ private:
     std::u16string PathInSettingsDir(std::u16string_view fileName) const;
     std::u16string PathInProgramFolder(std::u16string_view fileName);
     void ClearResults();
+    void ShowProgressBar();
+    void TakeHandOffLock(const std::function<void()>& beforeWaiting = {});
     void SetProgressFill(size_t examined);
 
     DesktopServices& desktop_;
@@ -120,6 +125,7 @@ private:
     int selected_ = -1;
     std::u16string settingsDir_;
     LaunchRequest request_;
+    HandOffLock handOffLock_;
     int clientWidth_ = kDesignClientWidth;
     bool ended_ = false;
     bool closed_ = false;

@@ -1,6 +1,7 @@
 // Picking the selected result line: clipboard, beep, status, keyword box, close after a pick.
 #include "app/MainForm.h"
 #include "pick/PickText.h"
+#include "postal/Search.h"
 
 namespace kelvora {
 
@@ -11,7 +12,9 @@ void MainForm::PickResult() {
     options.postalMark = Control(ControlId::Check1_0).value;
     options.withAddress = Control(ControlId::Check1_1).value;
     options.callerMode = !Control(ControlId::Frame1).visible;
-    const PickTexts texts = ComposePick(ResultLineAt(static_cast<size_t>(selected_)), options);
+    const ResultFields fields =
+        MatchFields(records_.Record(results_[static_cast<size_t>(selected_)]));
+    const PickTexts texts = ComposePick(fields.code, fields.separator, fields.address, options);
 
     SetKeywordText(texts.addressText);
     desktop_.ClipboardClear();

@@ -1,22 +1,34 @@
 // The keyword search as the window runs it: messages, progress bar, result list and status.
+#include "app/KeywordSearch.h"
 #include "app/MainForm.h"
-#include "desktop/AnsiCodec.h"
-#include "postal/Search.h"
 
 namespace kelvora {
 
 void MainForm::SearchRecords() {
-    if (records_.Count() == 0) {
-        ShowWarning(u"データファイルがありません");
-        EndProgram();
+    SearchOutcome outcome = SearchKeyword(records_, Control(ControlId::Text1).caption,
+                                          {[this] {
+                                               ClearResults();
+                                               ShowProgressBar();
+                                           },
+                                           [this](size_t examined) { SetProgressFill(examined); }});
+    switch (outcome.status) {
+        case SearchStatus::NoRecords:
+            ShowWarning(outcome.text);
+            EndProgram();
+        case SearchStatus::NoKeyword:
+            desktop_.ShowMessage(outcome.text, MessageIcon::None,
+                                 Control(ControlId::Form1).caption);
+            return;
+        case SearchStatus::Searched:
+            break;
     }
-    if (Control(ControlId::Text1).caption.empty()) {
-        desktop_.ShowMessage(u"キーワードを入力して下さい", MessageIcon::None,
-                             Control(ControlId::Form1).caption);
-        return;
-    }
-    ClearResults();
+    results_ = std::move(outcome.matches);
+    Changed(ControlId::List1);
+    SetVisible(ControlId::PictureNBar0, false);
+    SetCaption(ControlId::Label2, outcome.text);
+}
 
+void MainForm::ShowProgressBar() {
     Rect bar = Control(ControlId::PictureNBar0).place;
     bar.left = 0;
     bar.width = clientWidth_;
@@ -24,16 +36,6 @@ void MainForm::SearchRecords() {
     SetPlace(ControlId::PictureNBar0, bar);
     SetProgressFill(0);
     SetVisible(ControlId::PictureNBar0, true);
-
-    const SearchTerms terms = BuildSearchTerms(Control(ControlId::Text1).caption);
-    results_ = FindMatches(records_, terms, [this](size_t examined) { SetProgressFill(examined); });
-    Changed(ControlId::List1);
-
-    SetVisible(ControlId::PictureNBar0, false);
-    SetCaption(ControlId::Label2, results_.empty()
-                                      ? std::u16string(u"見つかりませんでした")
-                                      : u"検索終了  " + FromUtf8(std::to_string(results_.size())) +
-                                            u" 件 見つかりました");
 }
 
 // The fill covers examined / RecordCount of the bar's inside; the front-end is told only when

@@ -1,6 +1,5 @@
 #pragma once
-// What a picked result line becomes: the text for the clipboard and the address for the
-// keyword box.
+// What a picked result becomes: the text for the clipboard and the address for the keyword box.
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,8 @@ struct PickTexts {
     std::u16string addressText;
 };
 
-PickTexts ComposePick(std::u16string_view resultLine, const PickOptions& options);
+// The texts of the result whose line shows code, separator and address one after another.
+PickTexts ComposePick(std::u16string_view code, std::u16string_view separator,
+                      std::u16string_view address, const PickOptions& options);
 
 }  // namespace kelvora

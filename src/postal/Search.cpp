@@ -24,11 +24,20 @@ std::vector<std::uint32_t> FindMatchesByFullScan(const RecordStore& store,
     return matches;
 }
 
+ResultFields MatchFields(std::u16string_view record) {
+    // What the line shows after the code's first three characters and its hyphen.
+    const std::u16string_view shown =
+        record.size() > 10 ? record.substr(3, record.size() - 10) : std::u16string_view();
+    ResultFields fields;
+    fields.code = std::u16string(record.substr(0, 3)) + u'-' + std::u16string(shown.substr(0, 4));
+    fields.separator = shown.substr(std::min<size_t>(4, shown.size()), 1);
+    fields.address = shown.substr(std::min<size_t>(5, shown.size()));
+    return fields;
+}
+
 std::u16string ResultLine(std::u16string_view record) {
-    std::u16string line(record.substr(0, 3));
-    line += u'-';
-    if (record.size() > 10) line += record.substr(3, record.size() - 10);
-    return line;
+    const ResultFields fields = MatchFields(record);
+    return fields.code + std::u16string(fields.separator) + std::u16string(fields.address);
 }
 
 }  // namespace kelvora

@@ -67,9 +67,18 @@ std::vector<std::uint32_t> FindMatches(const RecordStore& store, const SearchTer
 std::vector<std::uint32_t> FindMatchesByFullScan(const RecordStore& store,
                                                  const SearchTerms& terms);
 
-// The display form of a record: its first three characters, "-", then the record from its 4th
-// character, without its last seven. A record shorter than ten characters shows its first three
-// characters and "-" only.
+// A matching record's fields as its result line shows them: the code (the record's first three
+// characters, "-", then its 4th to 7th), the separator (its 8th) and the address (from its 9th
+// character, without the record's last seven). A record too short for a field leaves that field
+// short or empty, and the fields after it empty.
+struct ResultFields {
+    std::u16string code;
+    std::u16string_view separator;
+    std::u16string_view address;
+};
+ResultFields MatchFields(std::u16string_view record);
+
+// The display form of a record: its code, separator and address, one after another.
 std::u16string ResultLine(std::u16string_view record);
 
 }  // namespace kelvora

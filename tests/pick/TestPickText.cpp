@@ -6,11 +6,16 @@
 namespace kelvora {
 namespace {
 
-constexpr std::u16string_view kTokyo = u"100-0001 東京都千代田区千代田";
+// A result's code, separator and address.
+struct Fields {
+    std::u16string_view code, separator, address;
+};
+
+constexpr Fields kTokyo{u"100-0001", u" ", u"東京都千代田区千代田"};
 
 struct PickCase {
     const char* name;
-    std::u16string_view line;
+    Fields fields;
     PickOptions options;  // dropPrefecture, postalMark, withAddress, callerMode
     std::u16string clipboard;
     std::u16string address;
@@ -37,14 +42,22 @@ TEST(ComposePick, FollowsEveryOptionCombination) {
          u"千代田区千代田"},
         {"prefecture dropped, code only", kTokyo, {1, 0, 0, false}, u"100-0001", u"千代田区千代田"},
         {"four-character prefecture",
-         u"231-0001 神奈川県横浜市中区新港",
+         {u"231-0001", u" ", u"神奈川県横浜市中区新港"},
          {1, 0, 1, false},
          u"231-0001 横浜市中区新港",
          u"横浜市中区新港"},
-        {"和歌山県", u"640-8001 和歌山県和歌山市", {1, 0, 0, false}, u"640-8001", u"和歌山市"},
-        {"北海道", u"060-0000 北海道札幌市中央区", {1, 0, 0, false}, u"060-0000", u"札幌市中央区"},
+        {"和歌山県",
+         {u"640-8001", u" ", u"和歌山県和歌山市"},
+         {1, 0, 0, false},
+         u"640-8001",
+         u"和歌山市"},
+        {"北海道",
+         {u"060-0000", u" ", u"北海道札幌市中央区"},
+         {1, 0, 0, false},
+         u"060-0000",
+         u"札幌市中央区"},
         {"大阪府",
-         u"530-0001 大阪府大阪市北区梅田",
+         {u"530-0001", u" ", u"大阪府大阪市北区梅田"},
          {1, 0, 0, false},
          u"530-0001",
          u"大阪市北区梅田"},
@@ -66,11 +79,17 @@ TEST(ComposePick, FollowsEveryOptionCombination) {
          u"100-0001 東京都千代田区千代田",
          u"東京都千代田区千代田"},
         {"value 2: prefecture dropped", kTokyo, {2, 0, 0, false}, u"100-0001", u"千代田区千代田"},
-        {"a short line gives short texts", u"123-", {1, 1, 1, false}, u"〒123-", u""},
-        {"an empty line", u"", {0, 0, 1, false}, u"", u""},
+        {"a short line gives short texts", {u"123-", u"", u""}, {1, 1, 1, false}, u"〒123-", u""},
+        {"an empty line", {u"", u"", u""}, {0, 0, 1, false}, u"", u""},
+        {"an address of three characters or less is dropped whole",
+         {u"123-4567", u",", u"東京都"},
+         {1, 0, 1, false},
+         u"123-4567,",
+         u""},
     };
     for (const auto& c : cases) {
-        const PickTexts texts = ComposePick(c.line, c.options);
+        const PickTexts texts =
+            ComposePick(c.fields.code, c.fields.separator, c.fields.address, c.options);
         EXPECT_EQ(texts.clipboardText, c.clipboard) << c.name;
         EXPECT_EQ(texts.addressText, c.address) << c.name;
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 
 #include "desktop/DesktopServices.h"
 #include "desktop/FileBytes.h"
@@ -22,37 +21,16 @@ namespace {
 
 using Reader = DataDay (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
 
-struct Input {
-    Reader read;
-    std::filesystem::path path;
-};
-
-struct PrepareOptions {
-    std::vector<Input> inputs;
-    std::optional<std::filesystem::path> output;
-};
-
-// Returns an error text, or "" when the arguments are well formed.
-std::string ParsePrepareOptions(const std::vector<std::string>& arguments,
-                                PrepareOptions& options) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        Reader reader = option == "--ken-all"        ? ReadKenAllFile
-                        : option == "--jigyosyo"     ? ReadJigyosyoFile
-                        : option == "--jpostal-json" ? ReadJpostalJsonFolder
-                                                     : nullptr;
-        if (reader == nullptr && option != "-o") return "unknown argument " + option;
-        if (i + 1 == arguments.size()) return option + " needs a value";
-        const std::filesystem::path value = PathFromUtf8(arguments[++i]);
-        if (reader != nullptr) {
-            options.inputs.push_back({reader, value});
-        } else {
-            options.output = value;
-        }
+Reader ReaderOf(PrepareInput::Kind kind) {
+    switch (kind) {
+        case PrepareInput::KenAll:
+            return ReadKenAllFile;
+        case PrepareInput::Jigyosyo:
+            return ReadJigyosyoFile;
+        case PrepareInput::JpostalJson:
+            return ReadJpostalJsonFolder;
     }
-    if (options.inputs.empty()) return "no input: give --ken-all, --jigyosyo or --jpostal-json";
-    if (!options.output) return "no output: give -o FILE";
-    return "";
+    return ReadKenAllFile;
 }
 
 void CreateParentFolders(const std::filesystem::path& path) {
@@ -80,34 +58,30 @@ void CheckOutputReplaceable(const std::filesystem::path& path) {
 
 }  // namespace
 
-int RunPrepareCommand(const std::vector<std::string>& arguments) {
-    PrepareOptions options;
-    if (const std::string error = ParsePrepareOptions(arguments, options); !error.empty()) {
-        std::fprintf(stderr, "kelvora-cli prepare: %s\n", error.c_str());
-        return 2;
-    }
+int RunPrepareCommand(const std::vector<PrepareInput>& inputs,
+                      const std::filesystem::path& output) {
     try {
-        CheckOutputReplaceable(*options.output);
+        CheckOutputReplaceable(output);
         std::vector<PostalRecord> records;
         DataDay newest = kFirstDataDay;  // the date of the newest input's data
-        for (const Input& input : options.inputs) {
-            newest = std::max(newest, input.read(input.path, records));
+        for (const PrepareInput& input : inputs) {
+            newest = std::max(newest, ReaderOf(input.kind)(input.path, records));
         }
         const size_t read = records.size();
         const PreparedData prepared = PrepareRecords(std::move(records));
-        const std::filesystem::path index = AddressIndexPath(*options.output);
+        const std::filesystem::path index = AddressIndexPath(output);
         CheckOutputReplaceable(index);
         const std::string dataBytes = EncodePreparedFile(prepared.lines);
         const std::string indexBytes = EncodeAddressIndex(prepared, newest);
-        CreateParentFolders(*options.output);
-        ReplaceFileBytes(options.output->u16string(), dataBytes);
-        SetDataDay(*options.output, newest);
+        CreateParentFolders(output);
+        ReplaceFileBytes(output.u16string(), dataBytes);
+        SetDataDay(output, newest);
         ReplaceFileBytes(index.u16string(), indexBytes);
         SetDataDay(index, newest);
         std::fprintf(stderr,
                      "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped), "
                      "their address index to %s\n",
-                     prepared.lines.size(), DisplayName(*options.output).c_str(),
+                     prepared.lines.size(), DisplayName(output).c_str(),
                      read - prepared.lines.size(), DisplayName(index).c_str());
         return 0;
     } catch (const InputError& error) {

@@ -1,14 +1,13 @@
 #include "ui/cli/CliDesktop.h"
 
-#include <cstdio>
-
 #include "desktop/AnsiCodec.h"
+#include "ui/cli/Output.h"
 
 namespace kelvora {
 
 void CliDesktop::ShowMessage(const std::u16string& text, MessageIcon, const std::u16string&) {
     ++messageCount_;
-    std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+    WriteErr(ToUtf8(text) + "\n");
 }
 
 }  // namespace kelvora

@@ -1,43 +1,28 @@
 #include "ui/cli/InfoCommand.h"
 
-#include <cstdio>
-
 #include "app/MainForm.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/Version.h"
 #include "ui/cli/CliDesktop.h"
+#include "ui/cli/LoadData.h"
+#include "ui/cli/Output.h"
 
 namespace kelvora {
 
-int RunInfoCommand(const std::vector<std::string>& arguments) {
-    if (!(arguments.empty() || (arguments.size() == 2 && arguments[0] == "--data"))) {
-        std::fprintf(stderr, "kelvora-cli info: the only option is --data FILE\n");
-        return 2;
-    }
+int RunInfoCommand(const CommandArguments& arguments) {
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
-    const std::u16string dataFile =
-        arguments.empty() ? form.DataFilePath() : FromUtf8(arguments[1]);
-    std::printf("データファイル / data file: %s\n", ToUtf8(dataFile).c_str());
-    std::printf("バージョン / version: %s\n", ProgramVersion::kText);
-    if (!desktop.FileExists(dataFile)) {
-        std::fprintf(stderr, "データファイルがありません / no data file: %s\n",
-                     ToUtf8(dataFile).c_str());
-        return 2;
-    }
+    const std::u16string dataFile = ChosenDataFile(form, arguments.Value("--data"));
+    WriteOut("データファイル / data file: " + ToUtf8(dataFile) + "\n");
+    WriteOut("バージョン / version: " + std::string(ProgramVersion::kText) + "\n");
+    if (!LoadDataFile("info", desktop, form, arguments.Value("--data"))) return 2;
     // A date that cannot be read or converted is an unexpected error, as in the window's banner.
     LocalTime date;
     form.RunEvent([&] { date = desktop.FileModifiedTime(dataFile); });
     if (form.Ended()) return 2;
-    std::printf("データの日付 / data date: %d/%d/%d\n", date.year, date.month, date.day);
-    form.RunEvent([&] { form.LoadRecords(dataFile); });
-    if (form.Ended()) return 2;
-    std::printf("件数 / records: %zu\n", form.Records().Count());
-    return 0;
-}
-
-int RunVersionCommand(const std::vector<std::string>&) {
-    std::printf("kelvora-cli %s\n", ProgramVersion::kText);
+    WriteOut("データの日付 / data date: " + std::to_string(date.year) + "/" +
+             std::to_string(date.month) + "/" + std::to_string(date.day) + "\n");
+    WriteOut("件数 / records: " + std::to_string(form.Records().Count()) + "\n");
     return 0;
 }
 

@@ -1,16 +1,20 @@
 #include "ui/cli/LoadData.h"
 
-#include <cstdio>
-
 #include "desktop/AnsiCodec.h"
+#include "ui/cli/CommandLine.h"
 #include "ui/cli/StoreCache.h"
 
 namespace kelvora {
 
-bool LoadDataFile(CliDesktop& desktop, MainForm& form, const std::optional<std::string>& dataFile) {
-    const std::u16string path = dataFile ? FromUtf8(*dataFile) : form.DataFilePath();
+std::u16string ChosenDataFile(MainForm& form, const std::optional<std::string>& dataFile) {
+    return dataFile ? FromUtf8(*dataFile) : form.DataFilePath();
+}
+
+bool LoadDataFile(std::string_view command, CliDesktop& desktop, MainForm& form,
+                  const std::optional<std::string>& dataFile) {
+    const std::u16string path = ChosenDataFile(form, dataFile);
     if (!desktop.FileExists(path)) {
-        std::fprintf(stderr, "データファイルがありません: %s\n", ToUtf8(path).c_str());
+        ReportError(command, "データファイルがありません / no data file: " + ToUtf8(path));
         return false;
     }
     const std::string key = DataFileKey(path);
@@ -19,8 +23,12 @@ bool LoadDataFile(CliDesktop& desktop, MainForm& form, const std::optional<std::
         form.UseRecords(std::move(cached));
         return true;
     }
-    form.RunEvent([&] { form.LoadRecords(path); });
-    if (form.Ended()) return false;
+    try {
+        form.LoadRecords(path);
+    } catch (const std::exception& error) {
+        ReportError(command, error.what());
+        return false;
+    }
     if (!key.empty()) WriteCachedStore(path, key, form.Records());
     return true;
 }

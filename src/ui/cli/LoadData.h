@@ -1,15 +1,20 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/MainForm.h"
 #include "ui/cli/CliDesktop.h"
 
 namespace kelvora {
 
-// Loads the records of dataFile (UTF-8), or of the data file beside the program, into the form,
-// through the user's cache of prepared records.
-// False, with the reason on standard error, when the file is missing or cannot be loaded.
-bool LoadDataFile(CliDesktop& desktop, MainForm& form, const std::optional<std::string>& dataFile);
+// The data file a command reads: dataFile (UTF-8) when given, else the one beside the program.
+std::u16string ChosenDataFile(MainForm& form, const std::optional<std::string>& dataFile);
+
+// Loads the records of the chosen data file into the form, through the user's cache of prepared
+// records. False, with "kelvora-cli COMMAND: " and the reason on standard error, when the file is
+// missing or cannot be loaded.
+bool LoadDataFile(std::string_view command, CliDesktop& desktop, MainForm& form,
+                  const std::optional<std::string>& dataFile);
 
 }  // namespace kelvora

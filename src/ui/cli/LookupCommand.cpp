@@ -1,16 +1,21 @@
 #include "ui/cli/LookupCommand.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "app/KeywordSearch.h"
 #include "app/MainForm.h"
 #include "desktop/AnsiCodec.h"
-#include "desktop/FileBytes.h"
+#include "desktop/ByteStream.h"
+#include "desktop/DesktopServices.h"
 #include "postal/Search.h"
+#include "ui/cli/AddressCommands.h"
+#include "ui/cli/AddressRows.h"
 #include "ui/cli/CliDesktop.h"
+#include "ui/cli/InputLines.h"
 #include "ui/cli/LoadData.h"
 #include "ui/cli/LookupRows.h"
+#include "ui/cli/Output.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -19,137 +24,139 @@
 namespace kelvora {
 namespace {
 
-struct LookupOptions {
-    std::optional<std::string> dataFile;
-    RowFormat format = RowFormat::Tsv;
-    bool cp932 = false;
-    std::string input = "-";
-};
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Returns an error text, or "" when the arguments are well formed.
-std::string ParseLookupOptions(const std::vector<std::string>& arguments, LookupOptions& options) {
-    bool inputGiven = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--data" || argument == "--format" || argument == "--encoding") {
-            if (i + 1 == arguments.size()) return argument + " needs a value";
-            const std::string& value = arguments[++i];
-            if (argument == "--data") {
-                options.dataFile = value;
-            } else if (argument == "--format") {
-                if (value == "tsv")
-                    options.format = RowFormat::Tsv;
-                else if (value == "csv")
-                    options.format = RowFormat::Csv;
-                else if (value == "json")
-                    options.format = RowFormat::Json;
-                else
-                    return "--format " + value + ": use tsv, csv or json";
-            } else {
-                if (value != "utf-8" && value != "cp932")
-                    return "--encoding " + value + ": use utf-8 or cp932";
-                options.cp932 = value == "cp932";
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return "unknown option " + argument;
-        } else if (inputGiven) {
-            return "one input file only (" + options.input + ", " + argument + ")";
+int Fail(const std::string& message) { return ReportError("lookup", message); }
+
+// Where the rows go: to a file or pipe in the chosen encoding, to a console as characters.
+class RowWriter {
+public:
+    RowWriter(RowFormat format, bool cp932)
+        : format_(format),
+          encoding_(cp932 && !OutputIsConsole() ? RowEncoding::Cp932 : RowEncoding::Utf8) {}
+
+    void Start(const std::string& headerLine) {
+        if (format_ == RowFormat::Csv && encoding_ == RowEncoding::Utf8 && !OutputIsConsole())
+            WriteOutBytes(kUtf8Bom);
+        WriteOut(headerLine);
+    }
+    void Row(const LookupRow& row) { Write(FormatRow(format_, encoding_, row)); }
+    // A row already formatted in Format() and Encoding().
+    void Write(const std::string& text) {
+        if (encoding_ == RowEncoding::Cp932) {
+            WriteOutBytes(text);
         } else {
-            options.input = argument;
-            inputGiven = true;
+            WriteOut(text);
         }
     }
-    if (options.cp932 && options.format == RowFormat::Json) return "JSON is written in UTF-8 only";
-    return "";
-}
 
-std::string ReadStandardInput() {
-    std::string bytes;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) bytes.append(chunk, got);
-    if (std::ferror(stdin)) throw ServiceError("cannot read standard input");
-    return bytes;
-}
-
-// The rows for one keyword: every matching record in file order, or one row without a code.
-std::string RowsFor(const RecordStore& store, RowFormat format, size_t lineNumber,
-                    std::string_view keyword) {
-    std::u16string key = FromUtf8(keyword);
-    key.erase(std::remove(key.begin(), key.end(), u'\r'), key.end());
-    std::vector<std::uint32_t> matches;
-    if (!key.empty()) matches = FindMatches(store, BuildSearchTerms(key), [](size_t) {});
-    if (matches.empty()) return FormatRow(format, {lineNumber, keyword, "", ""});
-    std::string rows;
-    for (const std::uint32_t index : matches) {
-        const std::u16string line = ResultLine(store.Record(index));
-        const std::string code = ToUtf8(std::u16string_view(line).substr(0, 8));
-        const std::string address =
-            line.size() > 9 ? ToUtf8(std::u16string_view(line).substr(9)) : std::string();
-        rows += FormatRow(format, {lineNumber, keyword, code, address});
-    }
-    return rows;
-}
-
-class Output {
-public:
-    explicit Output(bool cp932) : cp932_(cp932) {}
-    void Write(const std::string& utf8) {
-        const std::string bytes = cp932_ ? EncodeCp932(FromUtf8(utf8)) : utf8;
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    }
+    RowFormat Format() const { return format_; }
+    RowEncoding Encoding() const { return encoding_; }
 
 private:
-    bool cp932_;
+    RowFormat format_;
+    RowEncoding encoding_;
 };
 
-int Fail(const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "kelvora-cli lookup: %s\n", message.c_str());
-    return 2;
+// The rows of one keyword: every matching record in file order, or one row without a code.
+void WriteRowsFor(const RecordStore& store, RowWriter& writer, size_t lineNumber,
+                  std::string_view keyword) {
+    const std::u16string key = CleanKeyword(FromUtf8(keyword), u"\n");
+    std::vector<std::uint32_t> matches;
+    if (!key.empty()) matches = FindMatches(store, BuildSearchTerms(key), [](size_t) {});
+    if (matches.empty()) writer.Row({lineNumber, keyword, "", ""});
+    for (const std::uint32_t index : matches) {
+        const ResultFields fields = MatchFields(store.Record(index));
+        writer.Row({lineNumber, keyword, ToUtf8(fields.code), ToUtf8(fields.address)});
+    }
+}
+
+// The keyword of a line in UTF-8; false when the line is not valid in the input encoding.
+bool DecodeLine(std::string_view line, bool cp932, std::string& keyword) {
+    if (!cp932) {
+        keyword.assign(line);
+        return IsValidUtf8(line);
+    }
+    const std::u16string text = DecodeCp932(line);
+    keyword = ToUtf8(text);
+    return text.find(u'\uFFFD') == std::u16string::npos;
 }
 
 }  // namespace
 
-int RunLookupCommand(const std::vector<std::string>& arguments) {
-    LookupOptions options;
-    if (const std::string error = ParseLookupOptions(arguments, options); !error.empty())
-        return Fail(error);
+int RunLookupCommand(const CommandArguments& arguments) {
+    const std::string format = arguments.Value("--format").value_or("tsv");
+    const RowFormat rowFormat = format == "csv"    ? RowFormat::Csv
+                                : format == "json" ? RowFormat::Json
+                                                   : RowFormat::Tsv;
+    const bool cp932Out = arguments.Value("--encoding") == "cp932";
+    if (cp932Out && rowFormat == RowFormat::Json)
+        return Fail("JSON は UTF-8 だけ / JSON is written in UTF-8 only");
+    bool cp932In = arguments.Value("--input-encoding") == "cp932";
 #ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const bool fromStdin = options.input == "-";
-    const std::string inputName = fromStdin ? "standard input" : options.input;
-    std::string input;
+    std::unique_ptr<ByteStream> input;
     try {
-        input = fromStdin ? ReadStandardInput() : ReadFileBytes(FromUtf8(options.input));
+        const bool fromStdin = arguments.Operands().empty() || arguments.Operands()[0] == "-";
+        input = fromStdin ? std::make_unique<ByteStream>()
+                          : std::make_unique<ByteStream>(FromUtf8(arguments.Operands()[0]));
     } catch (const ServiceError& error) {
         return Fail(error.what());
     }
 
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
-    if (!LoadDataFile(desktop, form, options.dataFile)) return 2;
-    if (form.Records().Count() == 0) return Fail("データファイルがありません");
+    if (!LoadDataFile("lookup", desktop, form, arguments.Value("--data"))) return 2;
+    if (form.Records().Count() == 0)
+        return Fail("データファイルにレコードがありません / the data file holds no records");
 
-    Output output(options.cp932);
-    if (options.format == RowFormat::Csv && !options.cp932) output.Write("\xEF\xBB\xBF");
-    output.Write(HeaderLine(options.format));
-    std::string_view rest = input;
-    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
-    for (size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
-        const size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!IsValidUtf8(line)) {
-            return Fail(inputName + ", line " + std::to_string(lineNumber) + ": not valid UTF-8");
-        }
-        const std::string_view keyword =
-            line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
-        output.Write(RowsFor(form.Records(), options.format, lineNumber, keyword));
+    // By address: one row per line from the address index's matcher; with --column, the
+    // spreadsheet's CSV with the codes appended.
+    std::optional<AddressMatcher> matcher;
+    if (arguments.Value("--by") == "address" || arguments.Has("--column")) {
+        matcher = LoadAddressMatcher("lookup", ChosenDataFile(form, arguments.Value("--data")),
+                                     form.Records());
+        if (!matcher) return 2;
+        if (const std::optional<std::string> column = arguments.Value("--column"))
+            return RunColumnMode(*input, *column, *matcher);
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("cannot write the rows");
+
+    RowWriter writer(rowFormat, cp932Out);
+    writer.Start(matcher ? AddressHeaderLine(rowFormat) : HeaderLine(rowFormat));
+    InputLines lines(*input, kMaxLookupLineBytes, FlushOut);
+    std::string keyword;
+    try {
+        std::string_view line;
+        for (size_t lineNumber = 1;; ++lineNumber) {
+            const InputLines::Status status = lines.Next(line);
+            if (status == InputLines::Status::End) break;
+            const std::string where = input->Name() + ", line " + std::to_string(lineNumber) + ": ";
+            if (status == InputLines::Status::TooLong) {
+                return Fail(where + std::to_string(kMaxLookupLineBytes) +
+                            " バイトを超える行 / longer than " +
+                            std::to_string(kMaxLookupLineBytes) + " bytes");
+            }
+            // A byte-order mark says UTF-8, whatever --input-encoding says.
+            if (lineNumber == 1 && line.starts_with(kUtf8Bom)) {
+                line.remove_prefix(kUtf8Bom.size());
+                cp932In = false;
+            }
+            if (!DecodeLine(line, cp932In, keyword)) {
+                return Fail(where + (cp932In ? "CP932 として読めません / not valid CP932"
+                                             : "UTF-8 として読めません / not valid UTF-8"));
+            }
+            if (matcher) {
+                writer.Write(FormatAddressRow(writer.Format(), writer.Encoding(), form.Records(),
+                                              lineNumber, keyword,
+                                              matcher->Match(FromUtf8(keyword))));
+            } else {
+                WriteRowsFor(form.Records(), writer, lineNumber, keyword);
+            }
+        }
+    } catch (const ServiceError& error) {
+        return Fail(error.what());
+    }
     return 0;
 }
 

@@ -1,25 +1,23 @@
 #pragma once
 // The rows of kelvora-cli lookup: the input line number, the keyword, the postal code as
-// ddd-dddd and the address, as tab-separated values, CSV or JSON lines.
+// ddd-dddd and the address, as tab-separated values, CSV or JSON lines, in UTF-8 or CP932.
 #include <string>
 #include <string_view>
 
-namespace kelvora {
+#include "ui/cli/RowFields.h"
 
-enum class RowFormat { Tsv, Csv, Json };
+namespace kelvora {
 
 struct LookupRow {
     size_t line;
-    std::string_view keyword;  // UTF-8, as read
+    std::string_view keyword;  // UTF-8
     std::string_view code;     // empty where nothing matched
     std::string_view address;
 };
 
 // The line naming the columns, ended as the rows are ("" for JSON, which names them in each row).
 std::string HeaderLine(RowFormat format);
-// One row, ended by its line end: LF, or CR LF for CSV. TSV writes a backslash, tab, CR or LF
-// inside a field as \\, \t, \r, \n; CSV quotes a field that holds a comma, a quote, a line end
-// or an outer space; JSON escapes quotes, backslashes and control characters.
-std::string FormatRow(RowFormat format, const LookupRow& row);
+// One row in the encoding, ended by its line end, its fields written as FormatFields writes them.
+std::string FormatRow(RowFormat format, RowEncoding encoding, const LookupRow& row);
 
 }  // namespace kelvora

@@ -1,107 +1,92 @@
 #include "ui/cli/SearchCommand.h"
 
-#include <cstdio>
 #include <optional>
 
+#include "app/KeywordSearch.h"
 #include "app/MainForm.h"
 #include "desktop/AnsiCodec.h"
+#include "pick/PickText.h"
+#include "postal/Search.h"
+#include "ui/cli/AddressCommands.h"
 #include "ui/cli/CliDesktop.h"
 #include "ui/cli/LoadData.h"
+#include "ui/cli/Output.h"
 
 namespace kelvora {
 namespace {
 
-struct SearchOptions {
-    std::optional<std::string> dataFile;
-    std::optional<long> pick;
-    bool dropPrefecture = false, mark = false, address = false, caller = false;
-    std::vector<std::string> words;
-};
-
-// Returns an error text, or "" when the arguments are well formed.
-std::string ParseSearchOptions(const std::vector<std::string>& arguments, SearchOptions& options) {
-    bool optionsEnded = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            options.words.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--data" || argument == "--pick") {
-            if (i + 1 == arguments.size()) return argument + " needs a value";
-            const std::string& value = arguments[++i];
-            if (argument == "--data") {
-                options.dataFile = value;
-            } else {
-                char* end = nullptr;
-                const long line = std::strtol(value.c_str(), &end, 10);
-                if (value.empty() || *end != '\0' || line < 0)
-                    return "--pick needs a line number from 0";
-                options.pick = line;
-            }
-        } else if (argument == "--drop-pref") {
-            options.dropPrefecture = true;
-        } else if (argument == "--mark") {
-            options.mark = true;
-        } else if (argument == "--address") {
-            options.address = true;
-        } else if (argument == "--caller") {
-            options.caller = true;
-        } else {
-            return "unknown option " + argument +
-                   " (a keyword that begins with \"-\" follows \"--\")";
-        }
+// The line number --pick names: digits only, from 0.
+std::optional<size_t> PickLine(const std::string& value) {
+    if (value.empty() || value.size() > 9 ||
+        value.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
     }
-    return "";
+    return std::stoul(value);
 }
 
-void PrintLine(std::FILE* stream, const std::u16string& text) {
-    std::fprintf(stream, "%s\n", ToUtf8(text).c_str());
+// The English beside the window's Japanese-only messages.
+std::string Message(const SearchOutcome& outcome) {
+    return ToUtf8(outcome.text) + (outcome.status == SearchStatus::NoKeyword
+                                       ? " / no keyword given"
+                                       : " / the data file holds no records");
 }
 
 }  // namespace
 
-int RunSearchCommand(const std::vector<std::string>& arguments) {
-    SearchOptions options;
-    if (const std::string error = ParseSearchOptions(arguments, options); !error.empty()) {
-        std::fprintf(stderr, "kelvora-cli search: %s\n", error.c_str());
-        return 2;
+int RunSearchCommand(const CommandArguments& arguments) {
+    std::optional<size_t> pick;
+    if (const std::optional<std::string> value = arguments.Value("--pick")) {
+        pick = PickLine(*value);
+        if (!pick) {
+            return ReportError("search",
+                               "--pick " + *value + ": 0 からの行番号 / a line number from 0");
+        }
     }
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
-    if (!LoadDataFile(desktop, form, options.dataFile)) return 2;
+    if (!LoadDataFile("search", desktop, form, arguments.Value("--data"))) return 2;
 
-    if (options.caller) {
-        form.SetVisible(ControlId::Frame1, false);
-        form.SetVisible(ControlId::Frame2, true);
+    // The words as typed into the keyword box, one space between them.
+    std::u16string keyword;
+    for (const std::string& word : arguments.Operands()) {
+        if (&word != &arguments.Operands().front()) keyword += u' ';
+        keyword += FromUtf8(word);
     }
-    form.SetCheckValue(ControlId::CheckPref, options.dropPrefecture ? 1 : 0);
-    form.SetCheckValue(ControlId::Check1_0, options.mark ? 1 : 0);
-    form.SetCheckValue(ControlId::Check1_1, options.address ? 1 : 0);
-
-    std::string keyword;
-    for (size_t i = 0; i < options.words.size(); ++i)
-        keyword += (i > 0 ? " " : "") + options.words[i];
-    form.ChangeKeywordText(FromUtf8(keyword));
-    form.KeyPressInKeyword(kEnterKey);
-    if (form.Ended() || desktop.MessageCount() > 0) return 2;
-
-    if (options.pick) {
-        if (static_cast<size_t>(*options.pick) >= form.ResultCount()) {
-            std::fprintf(stderr, "kelvora-cli search: --pick %ld: the search listed %zu lines\n",
-                         *options.pick, form.ResultCount());
+    const RecordStore& records = form.Records();
+    const std::u16string cleaned = CleanKeyword(keyword, desktop.LineEnd());
+    SearchOutcome outcome = SearchKeyword(records, cleaned);
+    if (outcome.status != SearchStatus::Searched) return ReportError("search", Message(outcome));
+    if (arguments.Has("--reading")) {
+        // Also the records whose place reads as the keyword (ちよだ: 千代田区 and every 千代田).
+        if (!AddReadingMatches(ChosenDataFile(form, arguments.Value("--data")), records, cleaned,
+                               outcome.matches))
             return 2;
+        outcome.text = SearchStatusText(outcome.matches.size());
+    }
+
+    if (pick) {
+        if (*pick >= outcome.matches.size()) {
+            const std::string listed = std::to_string(outcome.matches.size());
+            return ReportError("search", "--pick " + std::to_string(*pick) + ": 検索結果は " +
+                                             listed + " 行 / the search listed " + listed +
+                                             " lines");
         }
-        form.ChangeSelection(static_cast<int>(*options.pick));
-        if (form.Ended()) return 2;
-        PrintLine(stdout, desktop.ClipboardGetText());
-        PrintLine(stdout, form.Control(ControlId::Text1).caption);
+        PickOptions options;
+        options.dropPrefecture = arguments.Has("--drop-pref") ? 1 : 0;
+        options.postalMark = arguments.Has("--mark") ? 1 : 0;
+        options.withAddress = arguments.Has("--address") ? 1 : 0;
+        options.callerMode = arguments.Has("--caller");
+        const ResultFields fields = MatchFields(records.Record(outcome.matches[*pick]));
+        const PickTexts texts = ComposePick(fields.code, fields.separator, fields.address, options);
+        WriteOut(ToUtf8(texts.clipboardText) + "\n" + ToUtf8(texts.addressText) + "\n");
         return 0;
     }
-    for (size_t line = 0; line < form.ResultCount(); ++line)
-        PrintLine(stdout, form.ResultLineAt(line));
-    PrintLine(stderr, form.Control(ControlId::Label2).caption);
-    return form.ResultCount() > 0 ? 0 : 1;
+    for (const std::uint32_t index : outcome.matches) {
+        WriteOut(ToUtf8(ResultLine(records.Record(index))) + "\n");
+    }
+    FlushOut();  // the lines before the status that follows them
+    WriteErr(ToUtf8(outcome.text) + "\n");
+    return outcome.matches.empty() ? 1 : 0;
 }
 
 }  // namespace kelvora

@@ -42,15 +42,18 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // Runs the shell command: prefix (such as a pipe into it), kelvora-cli, then the arguments as
-    // written (quoted where needed), with its output collected.
-    Outcome RunCommand(const std::string& arguments, const std::string& prefix = "") const {
+    // written (quoted where needed), with its output collected (or sent to output, such as
+    // /dev/full).
+    Outcome RunCommand(const std::string& arguments, const std::string& prefix = "",
+                       const std::string& output = "") const {
 #ifdef _WIN32
         const std::string environment;
 #else
         const std::string environment = "XDG_CACHE_HOME=" + Quoted(cacheHome_) + " ";
 #endif
         const std::string command = prefix + environment + "\"" + KELVORA_CLI + "\" " + arguments +
-                                    " >\"" + PathOf("out") + "\" 2>\"" + PathOf("err") + "\"";
+                                    " >\"" + (output.empty() ? PathOf("out") : output) + "\" 2>\"" +
+                                    PathOf("err") + "\"";
         int status = std::system(command.c_str());
 #ifndef _WIN32
         status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "desktop/AnsiCodec.h"
+#include "ui/cli/LookupCommand.h"
 
 namespace kelvora {
 namespace {
@@ -82,8 +83,8 @@ TEST_F(CliLookup, AnInvalidLineStopsWithItsFileAndLineAndNothingOfIt) {
     EXPECT_EQ(outcome.out,
               "line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n"
               "2\t存在しない\t\t\n");
-    EXPECT_EQ(outcome.err,
-              "kelvora-cli lookup: " + PathOf("in.txt") + ", line 3: not valid UTF-8\n");
+    EXPECT_EQ(outcome.err, "kelvora-cli lookup: " + PathOf("in.txt") +
+                               ", line 3: UTF-8 として読めません / not valid UTF-8\n");
 }
 
 TEST_F(CliLookup, BadOptionsAndUnreadableFilesAreErrorsThatSaySo) {
@@ -93,11 +94,13 @@ TEST_F(CliLookup, BadOptionsAndUnreadableFilesAreErrorsThatSaySo) {
     const struct {
         std::string arguments, message;
     } cases[] = {
-        {"lookup " + data + " --format xml " + in, "--format xml: use tsv, csv or json"},
-        {"lookup " + data + " --encoding latin1 " + in, "--encoding latin1: use utf-8 or cp932"},
+        {"lookup " + data + " --format xml " + in,
+         "--format xml: tsv、csv、json のどれか / use tsv, csv or json"},
+        {"lookup " + data + " --encoding latin1 " + in,
+         "--encoding latin1: utf-8、cp932 のどれか / use utf-8 or cp932"},
         {"lookup " + data + " --format json --encoding cp932 " + in, "JSON"},
         {"lookup " + data + " --bogus " + in, "unknown option --bogus"},
-        {"lookup " + data + " " + in + " " + in, "one input file only"},
+        {"lookup " + data + " " + in + " " + in, "one argument too many: "},
         {"lookup " + data + " --format", "--format needs a value"},
         {"lookup " + data + " " + Quoted(PathOf("none.txt")), PathOf("none.txt")},
         {"lookup --data " + Quoted(PathOf("none.csv")) + " " + in, "データファイルがありません"},
@@ -110,6 +113,95 @@ TEST_F(CliLookup, BadOptionsAndUnreadableFilesAreErrorsThatSaySo) {
                                                                   << outcome.err;
     }
 }
+
+TEST_F(CliLookup, ReadsCp932InputAndAByteOrderMarkSaysUtf8) {
+    const std::string rows =
+        "line\tkeyword\tcode\taddress\n"
+        "1\t千葉 中央\t260-0001\t千葉県千葉市中央区都町\n"
+        "1\t千葉 中央\t260-0013\t千葉県千葉市中央区中央\n"
+        "2\t駒ヶ根\t399-4301\t長野県駒ヶ根市赤穂\n";
+    const Outcome cp932 = Lookup(EncodeCp932(u"千葉 中央\r\n駒ヶ根\r\n"), "--input-encoding cp932");
+    EXPECT_EQ(cp932.status, 0) << cp932.err;
+    EXPECT_EQ(cp932.out, rows);
+
+    const Outcome marked = Lookup("\xEF\xBB\xBF千葉 中央\n駒ヶ根\n", "--input-encoding=cp932");
+    EXPECT_EQ(marked.out, rows);
+
+    const Outcome invalid = Lookup(EncodeCp932(u"駒ヶ根\n") + "\x81\n", "--input-encoding cp932");
+    EXPECT_EQ(invalid.status, 2);
+    EXPECT_EQ(invalid.out,
+              "line\tkeyword\tcode\taddress\n1\t駒ヶ根\t399-4301\t長野県駒ヶ根市赤穂\n");
+    EXPECT_NE(
+        invalid.err.find(PathOf("in.txt") + ", line 2: CP932 として読めません / not valid CP932"),
+        std::string::npos)
+        << invalid.err;
+}
+
+TEST_F(CliLookup, ALineOverTheBoundIsAnErrorNamingIt) {
+    const std::string longest(kMaxLookupLineBytes, 'x');
+    const Outcome fits = Lookup(longest + "\r\n");
+    EXPECT_EQ(fits.status, 0) << fits.err;
+
+    const Outcome over = Lookup("1000001\n" + longest + "x\n1000001\n");
+    EXPECT_EQ(over.status, 2);
+    EXPECT_EQ(over.out,
+              "line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n");
+    EXPECT_EQ(over.err, "kelvora-cli lookup: " + PathOf("in.txt") +
+                            ", line 2: " + std::to_string(kMaxLookupLineBytes) +
+                            " バイトを超える行 / longer than " +
+                            std::to_string(kMaxLookupLineBytes) + " bytes\n");
+}
+
+TEST_F(CliLookup, CsvCellsThatASpreadsheetWouldRunAreWrittenAsText) {
+    const Outcome outcome = Lookup(
+        "=HYPERLINK(\"http://x\")\n+1+cmd|' /C calc'!A0\n-2+3\n@SUM(1+1)\n\tx\n", "--format csv");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "\xEF\xBB\xBF"
+              "line,keyword,code,address\r\n"
+              "1,\"'=HYPERLINK(\"\"http://x\"\")\",,\r\n"
+              "2,'+1+cmd|' /C calc'!A0,,\r\n"
+              "3,'-2+3,,\r\n"
+              "4,'@SUM(1+1),,\r\n"
+              "5,'\tx,,\r\n");
+}
+
+TEST_F(CliLookup, Cp932OutputIsEscapedAfterEncoding) {
+    // ¥ is written as the backslash's byte, so it is escaped as a backslash is; the second byte of
+    // ソ is that byte too, but belongs to its character and stays as it is.
+    const Outcome outcome = Lookup("¥ソ\n", "--encoding cp932");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "line\tkeyword\tcode\taddress\n1\t\\\\\x83\\\t\t\n");
+}
+
+#ifndef _WIN32
+TEST_F(CliLookup, AnswersEachLineBeforeTheNextArrives) {
+    // The second line is written only once the first one's row is out (or after 20 seconds, when
+    // a line "waited" goes first and shows that the rows were held back).
+    const std::string out = Quoted(PathOf("out"));
+    const std::string feeder = "{ echo 1000001; for i in $(seq 200); do grep -q 100-0001 " + out +
+                               " 2>/dev/null && break; sleep 0.1; done; grep -q 100-0001 " + out +
+                               " || echo waited; echo 2600013; } | ";
+    const Outcome outcome = RunCommand("lookup --data " + Quoted(PathOf("data.csv")), feeder);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n"
+              "2\t2600013\t260-0013\t千葉県千葉市中央区中央\n");
+}
+
+TEST_F(CliLookup, AClosedPipeEndsTheRowsQuietly) {
+    for (const std::string signal : {"", "trap '' PIPE; "}) {
+        const Outcome outcome = RunCommand(
+            "lookup --data " + Quoted(PathOf("data.csv")) + " 2>" + Quoted(PathOf("lookup-err")) +
+                "; echo $? >" + Quoted(PathOf("status")) + "; } | head -n 1",
+            signal + "yes 1000001 2>/dev/null | head -n 200000 | { ");
+        EXPECT_EQ(outcome.out, "line\tkeyword\tcode\taddress\n") << signal;
+        EXPECT_EQ(Read("lookup-err"), "") << signal;
+        // Ended by the signal, as grep is; where the signal is ignored, by the write's error.
+        EXPECT_EQ(Read("status"), signal.empty() ? "141\n" : "2\n") << signal;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace kelvora

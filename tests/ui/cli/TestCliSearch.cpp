@@ -61,7 +61,7 @@ TEST_F(CliSearch, PickPrintsTheClipboardTextAndTheKeywordBox) {
 TEST_F(CliSearch, ErrorsUseTheWindowsMessages) {
     const Outcome empty = Search({});
     EXPECT_EQ(empty.status, 2);
-    EXPECT_EQ(empty.err, "キーワードを入力して下さい\n");
+    EXPECT_EQ(empty.err, "kelvora-cli search: キーワードを入力して下さい / no keyword given\n");
 
     const Outcome missing = Search({"--data", PathOf("none.csv"), "x"}, false);
     EXPECT_EQ(missing.status, 2);
