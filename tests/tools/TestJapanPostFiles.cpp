@@ -62,29 +62,9 @@ std::vector<std::vector<std::string>> Rows(const std::string& index) {
     return rows;
 }
 
-TEST(JapanPostFilesTest, ZipsOfBothEncodingsAndTheUnpackedFilesGiveTheSameFiles) {
-    test::TemporaryFolder folder;
-    const Prepared fromKenAll =
-        Prepare(Zip("ken_all.zip"), Zip("jigyosyo.zip"), folder / "ken_all" / "qlKEN_ALL.CSV");
-    const Prepared fromUtf8 =
-        Prepare(Zip("utf_ken_all.zip"), Zip("jigyosyo.zip"), folder / "utf" / "qlKEN_ALL.CSV");
-    const Prepared fromCsv = Prepare(Unpack("ken_all.zip", folder), Unpack("jigyosyo.zip", folder),
-                                     folder / "csv" / "qlKEN_ALL.CSV");
-    const Prepared fromUtf8Csv = Prepare(Unpack("utf_ken_all.zip", folder), folder / "JIGYOSYO.CSV",
-                                         folder / "utf_csv" / "qlKEN_ALL.CSV");
-    EXPECT_TRUE(fromKenAll.data == fromUtf8.data && fromKenAll.data == fromCsv.data &&
-                fromKenAll.data == fromUtf8Csv.data);
-    EXPECT_TRUE(fromKenAll.index == fromUtf8.index && fromKenAll.index == fromCsv.index &&
-                fromKenAll.index == fromUtf8Csv.index);
-    EXPECT_TRUE(fromKenAll.index.starts_with(
-        "#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=146561\n"));
-}
-
-TEST(JapanPostFilesTest, IndexHoldsAReadingForEveryAreaAndTheNotesAsPublished) {
-    test::TemporaryFolder folder;
-    const auto out = folder / "qlKEN_ALL.CSV";
-    const Prepared prepared = Prepare(Zip("ken_all.zip"), Zip("jigyosyo.zip"), out);
-    const auto rows = Rows(prepared.index);
+// The index holds a reading for every area, and the town-area notes as published.
+void CheckReadingsAndNotes(const std::string& index) {
+    const auto rows = Rows(index);
     constexpr auto column = [](AddressIndexColumn c) { return static_cast<size_t>(c); };
     size_t areas = 0, offices = 0;
     std::vector<std::string> notes;
@@ -116,6 +96,21 @@ TEST(JapanPostFilesTest, IndexHoldsAReadingForEveryAreaAndTheNotesAsPublished) {
           "1620051西早稲田（２丁目１番１～２３号、２番）", "1690051西早稲田（その他）"}) {
         EXPECT_NE(std::find(notes.begin(), notes.end(), expected), notes.end()) << expected;
     }
+}
+
+TEST(JapanPostFilesTest, ZipsOfBothEncodingsAndTheUnpackedFilesGiveTheSameFiles) {
+    test::TemporaryFolder folder;
+    const Prepared fromKenAll =
+        Prepare(Zip("ken_all.zip"), Zip("jigyosyo.zip"), folder / "ken_all" / "qlKEN_ALL.CSV");
+    const Prepared fromUtf8 =
+        Prepare(Zip("utf_ken_all.zip"), Zip("jigyosyo.zip"), folder / "utf" / "qlKEN_ALL.CSV");
+    const Prepared fromCsv = Prepare(Unpack("ken_all.zip", folder), Unpack("jigyosyo.zip", folder),
+                                     folder / "csv" / "qlKEN_ALL.CSV");
+    EXPECT_TRUE(fromKenAll.data == fromUtf8.data && fromKenAll.data == fromCsv.data);
+    EXPECT_TRUE(fromKenAll.index == fromUtf8.index && fromKenAll.index == fromCsv.index);
+    EXPECT_TRUE(fromKenAll.index.starts_with(
+        "#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=146561\n"));
+    CheckReadingsAndNotes(fromKenAll.index);
 }
 
 }  // namespace
