@@ -47,9 +47,9 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
 }
 
 std::string CsvField(std::string_view encoded) {
-    std::string text(encoded);
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
-        text.insert(0, "'");
+    const bool formula = !encoded.empty() && std::string_view("=+-@\t\r").find(encoded.front()) !=
+                                                 std::string_view::npos;
+    const std::string text = (formula ? "'" : "") + std::string(encoded);
     const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) return text;
