@@ -25,6 +25,9 @@ public:
     X11Windows(const X11Windows&) = delete;
     X11Windows& operator=(const X11Windows&) = delete;
 
+    // True when the display ($DISPLAY) accepts this connection.
+    bool HasDisplay() { return Open(); }
+
     // The managed windows (_NET_CLIENT_LIST) where a window manager lists them, else the
     // mapped children of the root window that carry a title.
     std::vector<TopLevel> TopLevelWindows();

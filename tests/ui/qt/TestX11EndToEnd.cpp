@@ -29,6 +29,7 @@
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/TextLines.h"
+#include "desktop/Version.h"
 #include "desktop/x11/X11Windows.h"
 
 namespace kelvora {
@@ -162,6 +163,28 @@ struct Installed {
     }
     ~Installed() { fs::remove_all(root); }
 };
+
+TEST_F(XServer, HelpAndVersionAnswerTheShellAndLeaveTheClipboardAlone) {
+    if (!OnPath("xclip")) GTEST_SKIP() << "needs xclip (package xclip) to set the clipboard";
+    Installed installed;
+    Shell("printf kept | xclip -i -selection clipboard >/dev/null 2>&1");
+    const std::string tool = "timeout 20 " + installed.tool.string();
+    EXPECT_EQ(Shell(tool + " --version; echo status $?"),
+              "kelvora " + std::string(ProgramVersion::kText) + "\nstatus 0\n");
+    const std::string help = Shell(tool + " --help; echo status $?");
+    EXPECT_TRUE(help.starts_with("使い方 / Usage: kelvora ")) << help;
+    EXPECT_TRUE(help.ends_with("kelvora-cli --help).\nstatus 0\n")) << help;
+    EXPECT_EQ(Shell("xclip -o -selection clipboard"), "kept") << "no caller mode cleared it";
+}
+
+TEST(WindowProgram, WithoutADisplaySaysOneDisplayIsNeeded) {
+    const std::string output = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                     std::string(KELVORA_WINDOW_PROGRAM) + " 2>&1; echo status $?");
+    EXPECT_TRUE(output.starts_with("kelvora: ")) << output;
+    EXPECT_NE(output.find("a display is needed"), std::string::npos) << output;
+    EXPECT_NE(output.find("kelvora-cli"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("kelvora-cli\nstatus 2\n")) << "one line: " << output;
+}
 
 TEST_F(XServer, ACallerGetsTheCodeWithoutTheWindowEverShowing) {
     Installed installed;
