@@ -36,8 +36,8 @@ struct Prepared {
 
 Prepared Prepare(const std::filesystem::path& kenAll, const std::filesystem::path& jigyosyo,
                  const std::filesystem::path& out) {
-    EXPECT_EQ(RunPrepareCommand({"--ken-all", kenAll.string(), "--jigyosyo", jigyosyo.string(),
-                                 "-o", out.string()}),
+    EXPECT_EQ(test::RunPrepareCommand({"--ken-all", kenAll.string(), "--jigyosyo",
+                                       jigyosyo.string(), "-o", out.string()}),
               0)
         << kenAll;
     EXPECT_EQ(FileDataDay(out), 2026y / 5 / 26);

@@ -11,26 +11,20 @@
 #include "postal/RecordStore.h"
 #include "prepare/DataDate.h"
 #include "prepare/InputText.h"
-#include "ui/cli/Commands.h"
 
 namespace kelvora {
 namespace {
 
 std::string FixtureArgument(std::string_view name) { return test::Fixture(name).string(); }
 
-// Runs kelvora-cli prepare with the arguments.
-int RunPrepareCommand(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "prepare");
-    return RunCommandLine(arguments);
-}
-
 TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     test::TemporaryFolder folder;
     const auto out = folder / "data" / "qlKEN_ALL.CSV";
-    ASSERT_EQ(RunPrepareCommand({"--ken-all", FixtureArgument("utf_ken_all_tokyo.csv"), "--ken-all",
+    ASSERT_EQ(
+        test::RunPrepareCommand({"--ken-all", FixtureArgument("utf_ken_all_tokyo.csv"), "--ken-all",
                                  FixtureArgument("KEN_ALL_quirks.CSV"), "--jpostal-json",
                                  FixtureArgument("jpostal"), "-o", out.string()}),
-              0);
+        0);
     RecordStore store;
     store.Load(DecodeCp932(test::ReadBytes(out)), out.string());
     // 4 + 29 + 7 records, less the five that two inputs share (0240341, 1000000, 1000001,
@@ -65,15 +59,15 @@ TEST(PrepareCommandTest, OutputAndIndexTakeTheDateOfTheNewestInputsData) {
         return header.substr(header.find("date=") + 5, 10);
     };
 
-    ASSERT_EQ(RunPrepareCommand(
+    ASSERT_EQ(test::RunPrepareCommand(
                   {"--ken-all", newer.string(), "--ken-all", older.string(), "-o", out.string()}),
               0);
     EXPECT_EQ(FileDataDay(out), 2025y / 1 / 31);
     EXPECT_EQ(FileDataDay(index), 2025y / 1 / 31);
     EXPECT_EQ(IndexDate(), "2025-01-31");
     // The package's stated date (30 September 2025) is newer than both files.
-    ASSERT_EQ(RunPrepareCommand({"--ken-all", older.string(), "--jpostal-json",
-                                 FixtureArgument("jpostal"), "-o", out.string()}),
+    ASSERT_EQ(test::RunPrepareCommand({"--ken-all", older.string(), "--jpostal-json",
+                                       FixtureArgument("jpostal"), "-o", out.string()}),
               0);
     EXPECT_EQ(FileDataDay(out), 2025y / 9 / 30);
     EXPECT_EQ(IndexDate(), "2025-09-30");
@@ -88,7 +82,7 @@ TEST(PrepareCommandTest, MalformedArgumentsAreErrors) {
         {"--ken-all", "KEN_ALL.CSV", "--zip", "x", "-o", "out.csv"},
     };
     for (const auto& arguments : cases) {
-        EXPECT_EQ(RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(test::RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
     }
 }
 
@@ -107,7 +101,7 @@ TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
         {"--jigyosyo", FixtureArgument("KEN_ALL_quirks.CSV"), "-o", out.string()},
     };
     for (const auto& arguments : failing) {
-        EXPECT_EQ(RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(test::RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
         EXPECT_EQ(test::ReadBytes(out), "old data");
         EXPECT_EQ(test::ReadBytes(index), "old index");
     }
@@ -119,7 +113,7 @@ TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
 // Runs prepare and returns its exit status with what it printed to the error stream.
 std::pair<int, std::string> RunCapturingErrors(const std::vector<std::string>& arguments) {
     testing::internal::CaptureStderr();
-    const int status = RunPrepareCommand(arguments);
+    const int status = test::RunPrepareCommand(arguments);
     return {status, testing::internal::GetCapturedStderr()};
 }
 

@@ -40,10 +40,10 @@ TEST(ZipInputTest, ZipAndUnpackedFileGiveTheSameFiles) {
     SetDataDay(csv, 2026y / 5 / 26);
     const auto fromZip = folder / "zip" / "qlKEN_ALL.CSV";
     const auto fromCsv = folder / "csv" / "qlKEN_ALL.CSV";
-    ASSERT_EQ(RunPrepareCommand({"--ken-all", test::Fixture("ken_all_quirks.zip").string(), "-o",
-                                 fromZip.string()}),
+    ASSERT_EQ(test::RunPrepareCommand({"--ken-all", test::Fixture("ken_all_quirks.zip").string(),
+                                       "-o", fromZip.string()}),
               0);
-    ASSERT_EQ(RunPrepareCommand({"--ken-all", csv.string(), "-o", fromCsv.string()}), 0);
+    ASSERT_EQ(test::RunPrepareCommand({"--ken-all", csv.string(), "-o", fromCsv.string()}), 0);
     EXPECT_EQ(test::ReadBytes(fromZip), test::ReadBytes(fromCsv));
     EXPECT_EQ(test::ReadBytes(folder / "zip" / "qlKEN_ALL.index.tsv"),
               test::ReadBytes(folder / "csv" / "qlKEN_ALL.index.tsv"));
@@ -76,7 +76,7 @@ TEST(ZipInputTest, DamagedEmptyOrUnexpectedArchivesAreRefusedAndTheOldFilesKept)
         {"bomb.zip", Patched(central + 24, 0xC0000000u),
          "KEN_ALL.CSV inflates to 3221225472 bytes, more than the 256 MiB"},
         {"liar.zip", Patched(central + 24, 100), "inflates to more than the 100 bytes"},
-        {"stored.zip", Patched(central + 10, 12),  // method 12: bzip2
+        {"bzip2.zip", Patched(central + 10, 12),  // method 12: bzip2
          "KEN_ALL.CSV is compressed by method 12, not deflate"},
     };
     test::TemporaryFolder folder;
@@ -88,7 +88,8 @@ TEST(ZipInputTest, DamagedEmptyOrUnexpectedArchivesAreRefusedAndTheOldFilesKept)
         const auto input = folder / c.name;
         test::WriteBytes(input, c.bytes);
         testing::internal::CaptureStderr();
-        const int status = RunPrepareCommand({"--ken-all", input.string(), "-o", out.string()});
+        const int status =
+            test::RunPrepareCommand({"--ken-all", input.string(), "-o", out.string()});
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 2) << c.name;
         EXPECT_NE(errors.find(input.string()), std::string::npos) << errors;
@@ -131,8 +132,9 @@ TEST(ZipInputTest, EntryDatesOutsideTheSaneRangeAreRefused) {
     const auto input = folder / "ken_all.zip";
     test::WriteBytes(input, zip);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunPrepareCommand({"--ken-all", input.string(), "-o", (folder / "out.csv").string()}),
-              2);
+    EXPECT_EQ(
+        test::RunPrepareCommand({"--ken-all", input.string(), "-o", (folder / "out.csv").string()}),
+        2);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find(input.string() + " (KEN_ALL.CSV): the date of its data, 2026-13-01"),
               std::string::npos)

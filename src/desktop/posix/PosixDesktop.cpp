@@ -66,6 +66,12 @@ void PosixDesktop::WriteTextFile(const std::u16string& path, const std::u16strin
     ReplaceFileBytes(path, EncodeAnsi(text));
 }
 
+void PosixDesktop::RemoveFile(const std::u16string& path) {
+    if (::unlink(Native(path).c_str()) != 0 && errno != ENOENT) {
+        throw ServiceError("cannot remove " + Native(path) + ": " + Reason());
+    }
+}
+
 void PosixDesktop::AcquireLock(const std::u16string& path, int timeoutMs) {
     if (locks_.count(path) != 0) return;
     const int fd = ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -1,5 +1,5 @@
 // Files and folders: attribute tests, folder creation, dates, the application-data folder, whole
-// text files and the lock between instances.
+// text files and their removal, and the lock between instances.
 #include <chrono>
 #include <thread>
 
@@ -73,6 +73,14 @@ std::u16string Win32Desktop::ReadTextFile(const std::u16string& path) {
 
 void Win32Desktop::WriteTextFile(const std::u16string& path, const std::u16string& text) {
     ReplaceFileBytes(path, EncodeAnsi(text));
+}
+
+void Win32Desktop::RemoveFile(const std::u16string& path) {
+    if (DeleteFileW(Wide(path).c_str())) return;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        throw ServiceError(ErrorReport("cannot remove " + Utf8(path), error));
+    }
 }
 
 Win32Desktop::~Win32Desktop() {
