@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "desktop/AnsiCodec.h"
-#include "ui/cli/StoreCache.h"
+#include "desktop/CacheFiles.h"
+#include "postal/StoreCache.h"
 
 namespace kelvora {
 
@@ -13,16 +14,9 @@ bool LoadDataFile(CliDesktop& desktop, MainForm& form, const std::optional<std::
         std::fprintf(stderr, "データファイルがありません: %s\n", ToUtf8(path).c_str());
         return false;
     }
-    const std::string key = DataFileKey(path);
-    RecordStore cached;
-    if (!key.empty() && ReadCachedStore(path, key, cached)) {
-        form.UseRecords(std::move(cached));
-        return true;
-    }
-    form.RunEvent([&] { form.LoadRecords(path); });
-    if (form.Ended()) return false;
-    if (!key.empty()) WriteCachedStore(path, key, form.Records());
-    return true;
+    form.RunEvent(
+        [&] { form.UseRecords(LoadRecordsThroughCache(desktop, OpenUserCacheFolder(), path)); });
+    return !form.Ended();
 }
 
 }  // namespace kelvora
