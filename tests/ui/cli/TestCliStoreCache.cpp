@@ -199,6 +199,14 @@ TEST_F(CliStoreCache, AFolderOrImageOthersMayWriteIsNotUsed) {
     }
 }
 
+// 100 MB of address space; AddressSanitizer's shadow memory alone needs far more, so its builds
+// run without the limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kMemoryLimit = "";
+#else
+constexpr const char* kMemoryLimit = "ulimit -v 100000; ";
+#endif
+
 // The sizes in an image's head are never taken at their word: neither those of the earlier
 // format, read before its checksum, nor those of a forged head whose checksum is right.
 TEST_F(CliStoreCache, HugeSizesInAnImageHeadNeverExhaustMemory) {
@@ -235,8 +243,8 @@ TEST_F(CliStoreCache, HugeSizesInAnImageHeadNeverExhaustMemory) {
 
     for (const std::string* damaged : {&earlier, &forgedImage}) {
         std::ofstream(image, std::ios::binary) << *damaged;
-        const Outcome outcome = RunCommand(
-            "search --data " + Quoted(PathOf("data.csv")) + " 千代田", "ulimit -v 100000; ");
+        const Outcome outcome =
+            RunCommand("search --data " + Quoted(PathOf("data.csv")) + " 千代田", kMemoryLimit);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, kChiyoda);
     }
