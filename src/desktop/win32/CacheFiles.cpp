@@ -88,9 +88,34 @@ public:
         return std::make_shared<Win32MappedFile>(view, static_cast<size_t>(size));
     }
 
+    // Moves source over target. A target that is mapped (by this process, after its image was
+    // found damaged, or by another) cannot be replaced, but it can be renamed away, as it is
+    // opened sharing deletion; it is then removed once no one maps it (RemoveLeftovers).
+    static bool Replace(const std::wstring& source, const std::wstring& target) {
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+        const std::wstring aside = source + L".old";
+        if (!MoveFileExW(target.c_str(), aside.c_str(), 0)) return false;
+        if (!MoveFileExW(source.c_str(), target.c_str(), 0)) return false;
+        DeleteFileW(aside.c_str());
+        return true;
+    }
+
+    // The temporary and set-aside files of earlier writers of the target that no one has open
+    // any more (a file in use cannot be deleted).
+    void RemoveLeftovers(std::string_view name) {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(PathOf(std::string(name) + ".tmp*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return;
+        do {
+            DeleteFileW((folder_ + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+
     bool Write(std::string_view name,
                const std::function<void(const std::function<void(const void*, size_t)>&)>& produce)
         override {
+        RemoveLeftovers(name);
         std::random_device random;
         const std::wstring temporary =
             PathOf(std::string(name) + ".tmp" + std::to_string(GetCurrentProcessId()) + "." +
@@ -111,8 +136,7 @@ public:
                 }
             });
         }
-        sound = sound && MoveFileExW(temporary.c_str(), PathOf(name).c_str(),
-                                     MOVEFILE_REPLACE_EXISTING) != 0;
+        sound = sound && Replace(temporary, PathOf(name));
         if (!sound) DeleteFileW(temporary.c_str());
         return sound;
     }
