@@ -61,7 +61,7 @@ void Accuracy(benchmark::State& state, Form form) {
     state.counters["addresses"] = static_cast<double>(written.size());
     state.counters["right_percent"] =
         written.empty() ? 0.0 : 100.0 * static_cast<double>(right) / written.size();
-    state.counters["per_address_us"] = benchmark::Counter(
+    state.counters["seconds_per_address"] = benchmark::Counter(
         static_cast<double>(written.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::OneK::kIs1000);
@@ -78,7 +78,7 @@ void CodeLookup(benchmark::State& state) {
             benchmark::DoNotOptimize(FindMatches(g_store, BuildSearchTerms(code), [](size_t) {}));
         }
     }
-    state.counters["per_address_us"] = benchmark::Counter(
+    state.counters["seconds_per_address"] = benchmark::Counter(
         static_cast<double>(codes.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::OneK::kIs1000);

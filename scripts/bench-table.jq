@@ -19,6 +19,7 @@ def keywords: ["千代田", "さいたま", "ﾆｾｺ", "１００－０００�
 # The address matcher's rows, where bench.sh had an address index to run it on.
 def addressFigure($name; $counter): $address[0].benchmarks[]
                                     | select(.name == "address/" + $name + "_median") | .[$counter];
+def addressMicros($name): addressFigure($name; "seconds_per_address") * 1e6;
 def addressTarget($form): if $form == "as written" then 99.8 elif $form == "readings" then 99
                           else 99.5 end;
 def addressProcess($name): $addressProcess[0].results[] | select(.command == $name)
@@ -26,7 +27,7 @@ def addressProcess($name): $addressProcess[0].results[] | select(.command == $na
 def addressRows:
   if ($address[0].benchmarks | length) == 0 then "address matcher: no address index, left out"
   else
-    (addressFigure("code_lookup"; "per_address_us")) as $codeLookup
+    (addressMicros("code_lookup")) as $codeLookup
     | (addressProcess("cli lookup --by address 1000 addresses")) as $byAddress
     | (addressProcess("cli lookup 1000 codes, same data")) as $byCode
     | "",
@@ -37,11 +38,10 @@ def addressRows:
        | row([$form, (addressFigure("accuracy/" + $form; "addresses") | tostring),
               "\($right * 1000 | round / 1000) %", "≥ \(addressTarget($form)) %",
               mark($right >= addressTarget($form)),
-              (addressFigure("accuracy/" + $form; "per_address_us") | fmt)])),
-      row(["match per address (as written)", (addressFigure("accuracy/as written"; "per_address_us") | fmt),
-           "code lookup \($codeLookup | fmt)",
-           (addressFigure("accuracy/as written"; "per_address_us") / $codeLookup | ratio), "≤ 3x",
-           mark(addressFigure("accuracy/as written"; "per_address_us") <= 3 * $codeLookup)]),
+              (addressMicros("accuracy/" + $form) | fmt)])),
+      (addressMicros("accuracy/as written")) as $match
+      | row(["match per address (as written)", ($match | fmt), "code lookup \($codeLookup | fmt)",
+             ($match / $codeLookup | ratio), "≤ 3x", mark($match <= 3 * $codeLookup)]),
       row(["read index + build tables", (median($address; "address/read_index_build_tables") | fmt),
            "", "", "", ""]),
       row(["cli lookup --by address 1000", ($byAddress | fmt), "1000 codes \($byCode | fmt)",
