@@ -2,7 +2,11 @@
 # The Windows program: cross-builds it with MinGW-w64, then runs under Wine the core tests, the
 # tests of the Win32 services and the calling-program tests against dist/windows/Kelvora/kelvora.exe,
 # then checks the zip's tool and the installer (silent install, the installed kelvora-cli.exe
-# info, silent uninstall that leaves only the user's settings).
+# info and search, silent uninstall that leaves only the user's settings).
+# kelvora-cli's console output: test_win32_desktop makes a console of its own (AllocConsole), points
+# standard output at it and reads back what was written under code pages 932, 437 and 65001 with
+# ReadConsoleOutputCharacterW; the installed kelvora-cli.exe, redirected into a pipe here, must
+# write UTF-8.
 # Wine runs in a prefix of its own inside build/mingw, with LANG=ja_JP.UTF-8 (which gives the
 # system code page 932) from a locale compiled into the build tree, on a private X server.
 set -euo pipefail
@@ -95,6 +99,9 @@ info=$(timeout 120 wine "$installed/kelvora-cli.exe" info | tr -d '\r' || true)
 echo "$info"
 check "the installed kelvora-cli.exe info does not tell the data date $data_date" \
   grep -qx "データの日付 / data date: $data_date" <<<"$info"
+search=$(timeout 120 wine "$installed/kelvora-cli.exe" search 千代田区千代田 | tr -d '\r' || true)
+check "the installed kelvora-cli.exe search, redirected, does not write its lines in UTF-8" \
+  grep -qx "100-0001 東京都千代田区千代田" <<<"$search"
 check "no Start-menu entry at $menu_entry" test -f "$menu_entry"
 check "no uninstaller registered at $uninstall_key" \
   timeout 60 wine reg query "$uninstall_key" /v UninstallString

@@ -49,7 +49,8 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
 std::string CsvField(std::string_view encoded) {
     const bool formula = !encoded.empty() && std::string_view("=+-@\t\r").find(encoded.front()) !=
                                                  std::string_view::npos;
-    const std::string text = (formula ? "'" : "") + std::string(encoded);
+    std::string text(formula ? "'" : "");
+    text.append(encoded);
     const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) return text;
