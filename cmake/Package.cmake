@@ -1,19 +1,26 @@
 # The Debian package (cpack -G DEB in the build folder): the Linux install under /usr, with the
-# shared-library dependencies found by dpkg-shlibdeps.
+# shared-library dependencies found by dpkg-shlibdeps, stripped of its symbols (the programs are
+# built hardened: cmake/Hardening.cmake).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${KELVORA_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese postal code lookup")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese postal code lookup by place name or code")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Type a place name (kanji, hiragana or katakana, full or half width) or a
-postal code; Kelvora lists every matching record of Japan Post's data, and
-the line you pick puts the code, optionally with the postal mark and the
-address, on the clipboard. Another program can start it with its window
-title and get the picked code back.
+    "Type a postal code or a place name; Kelvora lists every record of Japan
+Post's data that contains it, and the line you pick puts the code,
+optionally with the postal mark and the address, on the clipboard. Another
+program can start it with its window title and get the picked code back.
 .
-The package holds the window (Qt 6), the command-line program kelvora-cli
-and Japan Post's postal data.")
+Place names written in kanji are found by the kanji as written; names
+written in kana are found in katakana, hiragana or half-width kana alike.
+Readings of kanji names are found only by the command-line program
+(kelvora-cli search --reading), and only where the data holds them.
+.
+The package holds the window (Qt 6), the command-line program kelvora-cli,
+Japan Post's postal data, and the protocol for calling programs with a
+sample caller's source.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KELVORA_PROJECT_URL})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -22,7 +29,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+# The window needs Qt's X11 platform plugin, which Qt's libraries only recommend.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)

@@ -25,7 +25,7 @@ void CheckPreparedFileLoads(Reader read, std::u16string_view text) {
     } catch (const InputError&) {
         return;
     }
-    const std::vector<std::u16string> lines = PreparedLines(records);
+    const std::vector<std::u16string> lines = PrepareRecords(records).lines;
     std::string bytes;
     try {
         bytes = EncodePreparedFile(lines);

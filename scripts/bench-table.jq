@@ -16,6 +16,38 @@ def row($cells): $cells | join(" | ");
 def keywords: ["千代田", "さいたま", "ﾆｾｺ", "１００－０００１", "1000001", "100", "大阪 中央", "音威子府",
                "存在しない地名", "-"];
 
+# The address matcher's rows, where bench.sh had an address index to run it on.
+def addressFigure($name; $counter): $address[0].benchmarks[]
+                                    | select(.name == "address/" + $name + "_median") | .[$counter];
+def addressTarget($form): if $form == "as written" then 99.8 elif $form == "readings" then 99
+                          else 99.5 end;
+def addressProcess($name): $addressProcess[0].results[] | select(.command == $name)
+                           | (.user + .system) * 1e6;
+def addressRows:
+  if ($address[0].benchmarks | length) == 0 then "address matcher: no address index, left out"
+  else
+    (addressFigure("code_lookup"; "per_address_us")) as $codeLookup
+    | (addressProcess("cli lookup --by address 1000 addresses")) as $byAddress
+    | (addressProcess("cli lookup 1000 codes, same data")) as $byCode
+    | "",
+      row(["address form", "addresses", "right", "target", "", "µs per address"]),
+      (["as written", "half width", "kanji numerals", "hyphens", "spaces", "no prefecture",
+        "readings"][]
+       | . as $form | (addressFigure("accuracy/" + $form; "right_percent")) as $right
+       | row([$form, (addressFigure("accuracy/" + $form; "addresses") | tostring),
+              "\($right * 1000 | round / 1000) %", "≥ \(addressTarget($form)) %",
+              mark($right >= addressTarget($form)),
+              (addressFigure("accuracy/" + $form; "per_address_us") | fmt)])),
+      row(["match per address (as written)", (addressFigure("accuracy/as written"; "per_address_us") | fmt),
+           "code lookup \($codeLookup | fmt)",
+           (addressFigure("accuracy/as written"; "per_address_us") / $codeLookup | ratio), "≤ 3x",
+           mark(addressFigure("accuracy/as written"; "per_address_us") <= 3 * $codeLookup)]),
+      row(["read index + build tables", (median($address; "address/read_index_build_tables") | fmt),
+           "", "", "", ""]),
+      row(["cli lookup --by address 1000", ($byAddress | fmt), "1000 codes \($byCode | fmt)",
+           ($byAddress / $byCode | ratio), "≤ 3x", mark($byAddress <= 3 * $byCode)])
+  end;
+
 (core("search/bare_read")) as $bare
 | [keywords[] | {k: ., fast: core("search/indexed/\(.)"), full: core("search/full_scan/\(.)")}]
   as $searches
@@ -55,5 +87,6 @@ def keywords: ["千代田", "さいたま", "ﾆｾｺ", "１００－０００�
   row(["peak memory: search, no cache", "\($coldMiB * 10 | round / 10) MiB", "", "", "≤ 40 MiB",
        mark($coldMiB <= 40)]),
   row(["peak memory: lookup", "\($lookupMiB * 10 | round / 10) MiB", "", "", "≤ 40 MiB",
-       mark($lookupMiB <= 40)])
+       mark($lookupMiB <= 40)]),
+  addressRows
 )

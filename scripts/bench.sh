@@ -5,13 +5,13 @@
 # each ratio compares two figures of the same run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[[ -e build/data/qlKEN_ALL.CSV ]] || bash scripts/setup.sh
+bash scripts/setup.sh --tests >/dev/null
 data=$(realpath "${1:-build/data/qlKEN_ALL.CSV}")
 out=build/bench
 mkdir -p "$out"
 
 cmake --preset default >/dev/null
-cmake --build build/default -j2 --target bench_core bench_window kelvora-cli >/dev/null
+cmake --build build/default -j2 --target bench_core bench_window bench_address kelvora-cli >/dev/null
 cli=build/default/src/ui/cli/kelvora-cli
 repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
 
@@ -43,6 +43,31 @@ hyperfine --style none --warmup 3 --min-runs 20 --export-json "$out/process.json
 hyperfine --style none --warmup 1 --min-runs 10 --export-json "$out/process-cold.json" \
   --prepare "rm -rf '$XDG_CACHE_HOME'" \
   -n "cli search 1000001 (no cache)" "$cli search --data '$data' 1000001" >/dev/null
+# The address matcher needs the address index that prepare writes beside a data file made from
+# Japan Post's files; KELVORA_ADDRESS_DATA names such a data file when the default one has none.
+address_data=$(realpath "${KELVORA_ADDRESS_DATA:-$data}")
+if [[ -e "${address_data%.*}.index.tsv" ]]; then
+  echo "== the address matcher (bench_address)"
+  build/default/bench/bench_address "${repeat[@]}" --benchmark_out="$out/address.json" \
+    "$address_data" >/dev/null
+  # 1,000 office addresses spread over the index, and as many codes of the same data.
+  awk -F '\t' '$3 == "office"' "${address_data%.*}.index.tsv" >"$out/offices.tsv"
+  step=$(($(wc -l <"$out/offices.tsv") / 1000))
+  awk -F '\t' -v step="$step" 'NR % step == 1 && n < 1000 { print $4 $5 $6 $14; n++ }' \
+    "$out/offices.tsv" >"$out/addresses.txt"
+  awk -F '\t' -v step="$step" 'NR % step == 1 && n < 1000 { print $2; n++ }' \
+    "$out/offices.tsv" >"$out/address-codes.txt"
+  hyperfine --style none --warmup 3 --min-runs 20 --export-json "$out/address-process.json" \
+    -n "cli lookup --by address 1000 addresses" \
+    "$cli lookup --by address --data '$address_data' '$out/addresses.txt'" \
+    -n "cli lookup 1000 codes, same data" "$cli lookup --data '$address_data' '$out/address-codes.txt'" \
+    >/dev/null
+else
+  echo "== no address index beside $address_data: the address figures are left out"
+  echo '{"benchmarks": []}' >"$out/address.json"
+  echo '{"results": []}' >"$out/address-process.json"
+fi
+
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 rm -rf "$XDG_CACHE_HOME"
 cold=$(peak "$cli" search --data "$data" 1000001)
@@ -54,6 +79,8 @@ jq -n --arg search "$(peak "$cli" search --data "$data" 1000001)" \
 jq -r -n -f scripts/bench-table.jq \
   --slurpfile core "$out/core.json" --slurpfile window "$out/window.json" \
   --slurpfile process "$out/process.json" --slurpfile cold "$out/process-cold.json" \
-  --slurpfile memory "$out/memory.json" \
+  --slurpfile memory "$out/memory.json" --slurpfile address "$out/address.json" \
+  --slurpfile addressProcess "$out/address-process.json" \
   | tee "$out/table.txt"
-echo "raw results: $out/{core,window,process,process-cold,memory}.json; table: $out/table.txt"
+echo "raw results: $out/{core,window,process,process-cold,memory,address,address-process}.json;" \
+  "table: $out/table.txt"

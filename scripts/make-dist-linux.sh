@@ -12,7 +12,8 @@ for program in kelvora kelvora-cli; do
   found=$(find "$build/src/ui" -maxdepth 2 -type f -name "$program" -perm -u+x | head -n 1)
   [[ -n "$found" ]] && install -p -m 755 "$found" "$folder/"
 done
-for beside in data/ravto.htm build/data/qlKEN_ALL.CSV; do
+# The manual, the data file and its address index (where the data build made one).
+for beside in data/ravto.htm build/data/qlKEN_ALL.CSV build/data/qlKEN_ALL.index.tsv; do
   [[ -e "$beside" ]] && install -p -m 644 "$beside" "$folder/"
 done
 echo "$folder: $(ls "$folder" | tr '\n' ' ')"

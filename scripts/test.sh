@@ -5,7 +5,7 @@
 # exits with 77 and is counted as skipped, never as passed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh || { echo "setup failed" >&2; exit 1; }
+bash scripts/setup.sh --tests || { echo "setup failed" >&2; exit 1; }
 
 passed=()
 failed=()

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The Debian package: builds it with CPack from the Linux build, checks it with lintian (no
-# errors), checks that apt can resolve its dependencies here, then installs it with dpkg --root
-# into an empty root in build/ (a debootstrap chroot would take longer than this suite may), runs
-# the installed kelvora-cli info, checks the menu entry and icons, removes the package and checks
-# that nothing of it remains.
+# The Debian package: builds it with CPack from the Linux build, checks it with lintian in pedantic
+# mode (nothing reported but what an override in packaging/linux/lintian-overrides justifies), checks
+# that apt can resolve its dependencies here, then installs it with dpkg --root into an empty root
+# in build/ (a debootstrap chroot would take longer than this suite may), runs the installed
+# kelvora-cli info, checks the hardening of the programs, the documentation, the menu entry, the
+# icons and the AppStream metainfo (the desktop and AppStream validators report nothing), removes
+# the package and checks that nothing of it remains.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian fakeroot desktop-file-validate appstreamcli identify; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian readelf fakeroot desktop-file-validate appstreamcli identify xmllint; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: the package check needs $tool, which this machine lacks (see scripts/packages.txt)"
+    echo "SKIPPED: the package check needs $tool, which this machine lacks (see scripts/packages-test.txt)"
     exit 77  # skipped
   fi
 done
@@ -25,8 +27,10 @@ dpkg-deb --field "$deb" Package Version Depends Recommends
 
 fail() { echo "package check: FAILED: $*" >&2; exit 1; }
 
-# lintian exits non-zero on errors; warnings are shown but do not fail the check.
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+# Every tag, down to the pedantic and experimental ones, fails the check, but for those that
+# packaging/linux/lintian-overrides justifies.
+lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental "$deb" ||
+  fail "lintian reports tags (above)"
 
 # apt resolves every dependency from the configured sources.
 if [[ $(id -u) -eq 0 ]]; then
@@ -52,21 +56,60 @@ grep -qx "データの日付 / data date: $data_date" <<<"$info" ||
   fail "the installed data's date is not $data_date, the date of the data"
 grep -q "^件数 / records: [1-9]" <<<"$info" || fail "no records"
 
-desktop_file=$root/usr/share/applications/kelvora.desktop
-[[ -f $desktop_file ]] || fail "no menu entry in /usr/share/applications"
-desktop-file-validate "$desktop_file" || fail "the menu entry is not a valid desktop entry"
-grep -qx "Exec=kelvora" "$desktop_file" && grep -qx "Icon=kelvora" "$desktop_file" ||
-  fail "the menu entry does not start kelvora with the kelvora icon"
+# The programs are hardened: PIE, stack protector, fortified calls, read-only relocations bound
+# at start.
+hardened() {  # hardened PROGRAM: what of the hardening the program lacks, one per line
+  local header symbols
+  header=$(readelf -h -l -d "$1")
+  symbols=$(readelf --dyn-syms -W "$1")
+  grep -q 'Type: *DYN' <<<"$header" || echo "position-independent executable"
+  grep -q 'GNU_RELRO' <<<"$header" || echo "read-only relocations (-z relro)"
+  grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$header" || echo "binding at start (-z now)"
+  grep -q '__stack_chk_fail' <<<"$symbols" || echo "stack protector"
+  grep -Eq '__[a-z]+_chk\b' <<<"$symbols" || echo "fortified calls (_FORTIFY_SOURCE)"
+}
+for program in kelvora kelvora-cli; do
+  lacks=$(hardened "$root/usr/lib/kelvora/$program")
+  [[ -z $lacks ]] || fail "/usr/lib/kelvora/$program lacks: $lacks"
+done
+
+# The documentation lies where Debian wants it; the program folder keeps the manual F1 opens as a
+# link to it.
+doc=$root/usr/share/doc/kelvora
+for file in ravto.htm caller-protocol.md.gz examples/x11-caller/caller.cpp \
+  examples/x11-caller/CMakeLists.txt copyright changelog.gz; do
+  [[ -s $doc/$file ]] || fail "no /usr/share/doc/kelvora/$file"
+done
+[[ -L $root/usr/lib/kelvora/ravto.htm && $(realpath "$root/usr/lib/kelvora/ravto.htm") == "$doc/ravto.htm" ]] ||
+  fail "/usr/lib/kelvora/ravto.htm is no link to /usr/share/doc/kelvora/ravto.htm"
+version=$(dpkg-deb --field "$deb" Version)
+[[ $(zcat "$doc/changelog.gz" | head -n 1) == "kelvora ($version) "* ]] ||
+  fail "the changelog's newest entry is not the package's version $version"
+
+# One reverse-DNS id names the menu entry, the metainfo and the icons.
+id=$(sed -n 's/^set(KELVORA_APP_ID "\(.*\)" CACHE.*/\1/p' cmake/Install.cmake)
+[[ $id == *.*.* ]] || fail "no reverse-DNS id in cmake/Install.cmake"
+desktop_file=$root/usr/share/applications/$id.desktop
+[[ -f $desktop_file ]] || fail "no menu entry /usr/share/applications/$id.desktop"
+validation=$(desktop-file-validate "$desktop_file" 2>&1) && [[ -z $validation ]] ||
+  fail "desktop-file-validate reports: $validation"
+grep -qx "Exec=kelvora" "$desktop_file" && grep -qx "Icon=$id" "$desktop_file" ||
+  fail "the menu entry does not start kelvora with the icon $id"
 [[ -x $root/usr/bin/$(sed -n 's/^Exec=//p' "$desktop_file") ]] || fail "the menu entry's program is missing"
 for size in 16 32 48 256; do
-  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kelvora.png
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   [[ $(identify -format '%wx%h' "$icon" 2>/dev/null) == "${size}x${size}" ]] ||
     fail "no ${size}x${size} icon at ${icon#$root}"
 done
-# Errors fail; warnings do not (the component id is no reverse domain name, as
-# the project has no domain of its own).
-validation=$(appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/kelvora.metainfo.xml" || true)
-if grep -q '^E:' <<<"$validation"; then fail "the AppStream metainfo has errors: $validation"; fi
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+validation=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) ||
+  fail "the AppStream metainfo does not validate: $validation"
+if grep -q '^[EWIP]:' <<<"$validation"; then fail "appstreamcli reports: $validation"; fi
+[[ $(xmllint --xpath 'string(/component/id)' "$metainfo") == "$id" &&
+   $(xmllint --xpath 'string(/component/launchable)' "$metainfo") == "$id.desktop" ]] ||
+  fail "the metainfo's id or launchable is not $id"
+[[ $(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo") == "$version" ]] ||
+  fail "the metainfo's newest release is not the package's version $version"
 for page in man/man1/kelvora.1 man/man1/kelvora-cli.1 man/ja/man1/kelvora.1 man/ja/man1/kelvora-cli.1; do
   zcat "$root/usr/share/$page.gz" | grep -q '^\.TH KELVORA' || fail "no manual page /usr/share/$page.gz"
 done

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The Windows program: cross-builds it with MinGW-w64, then runs under Wine the core tests, the
 # tests of the Win32 services and the calling-program tests against dist/windows/Kelvora/kelvora.exe,
-# then checks the zip's tool and the installer (silent install, the installed kelvora-cli.exe
-# info and search, silent uninstall that leaves only the user's settings).
+# then checks the zip's tool with the sample caller, and the installer: an install through its pages
+# whose last page starts Kelvora; a silent install to a chosen
+# folder, which is remembered; a second install that upgrades the first in place; an upgrade and
+# an uninstall while the program runs, which change nothing and fail; an uninstall that removes
+# the cache and leaves only the user's settings.
 # kelvora-cli's console output: test_win32_desktop makes a console of its own (AllocConsole), points
 # standard output at it and reads back what was written under code pages 932, 437 and 65001 with
 # ReadConsoleOutputCharacterW; the installed kelvora-cli.exe, redirected into a pipe here, must
@@ -12,9 +15,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineserver winepath Xvfb localedef zip unzip makensis; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine wineserver winepath Xvfb xdotool localedef zip unzip makensis; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: the Windows tests under Wine need $tool, which this machine lacks (see scripts/packages.txt)"
+    echo "SKIPPED: the Windows tests under Wine need $tool, which this machine lacks (see scripts/packages-test.txt)"
     exit 77  # skipped
   fi
 done
@@ -22,8 +25,16 @@ done
 core_tests=(test_desktop test_postal test_pick test_link test_app)
 cmake --preset mingw >/dev/null
 cmake --build build/mingw -j2 --target kelvora kelvora-cli "${core_tests[@]}" test_win32_desktop \
-  test_win32_window test_win32_caller
+  test_win32_window test_win32_caller kelvora-sample-caller
 bash scripts/make-dist-windows.sh
+
+# Both programs are built for ASLR (with high-entropy addresses, and relocations to move them) and DEP.
+for program in dist/windows/Kelvora/kelvora.exe dist/windows/Kelvora/kelvora-cli.exe; do
+  headers=$(x86_64-w64-mingw32-objdump -p -h "$program")
+  for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT .reloc; do
+    grep -qw -- "$flag" <<<"$headers" || { echo "wine tests: $program lacks $flag" >&2; exit 1; }
+  done
+done
 
 root=$PWD/build/mingw/wine
 mkdir -p "$root"
@@ -89,28 +100,136 @@ timeout 120 wineserver -w
 check "the zip's tool wrote no hand-off file in $settings" \
   grep -q '^100-0001' "$settings/rvtC.sys"
 
-echo "== wine: installer"
-installed=$(winepath -u 'C:\Program Files\Kelvora')
-menu_entry="$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/Kelvora 郵便番号検索.lnk"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvora'
-timeout 300 wine dist/kelvora-setup.exe /S
+echo "== wine: the zip and the installer carry the documents and the sample caller's source"
+for file in kelvora.exe kelvora-cli.exe qlKEN_ALL.CSV ravto.htm README.txt LICENSE.txt \
+  docs/caller-protocol.md examples/win32-caller/caller.cpp examples/win32-caller/CMakeLists.txt; do
+  check "the zip has no Kelvora/$file" test -s "$unzipped/Kelvora/$file"
+done
+
+echo "== wine: the sample caller gets the code of a one-result lookup from the zip's tool"
+caller_output=$(timeout 120 wine build/mingw/examples/win32-caller/kelvora-sample-caller.exe \
+  "$(winepath -w "$unzipped/Kelvora/kelvora.exe")" 受注入力 100-0001 | tr -d '\r' || true)
 timeout 120 wineserver -w
-info=$(timeout 120 wine "$installed/kelvora-cli.exe" info | tr -d '\r' || true)
+echo "$caller_output"
+check "the sample caller got no copy-data message" grep -q '^copydata .*dwData=0' <<<"$caller_output"
+check "the sample caller read no code from the hand-off file" grep -qx 'handoff: 100-0001' <<<"$caller_output"
+check "the tool did not end well under the sample caller" grep -qx 'tool-exit 0' <<<"$caller_output"
+
+echo "== wine: installer"
+product_key='HKLM\Software\Kelvora'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvora'
+menu_entry="$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/Kelvora 郵便番号検索.lnk"
+cache=$(winepath -u "$(timeout 60 wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")/Kelvora
+registry_value() {  # registry_value KEY NAME: the value's data, or nothing
+  # reg writes in the system code page.
+  timeout 60 wine reg query "$1" /v "$2" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r' |
+    sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+run_wine() {  # run_wine PROGRAM ARGUMENT...: runs it to its end and gives its exit code
+  local code=0
+  timeout 300 wine "$@" || code=$?
+  timeout 120 wineserver -w
+  return "$code"
+}
+start_kelvora() {  # start_kelvora FOLDER: starts its kelvora.exe and waits for its window
+  wine "$1/kelvora.exe" >/dev/null 2>&1 &
+  kelvora=$!
+  # The X server is this suite's own: any window of kelvora.exe on it is this one's.
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --class kelvora.exe >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+stop_kelvora() { kill "$kelvora" 2>/dev/null || true; timeout 120 wineserver -w; }
+
+default_folder=$(winepath -u 'C:\Program Files\Kelvora')
+# A chosen folder without spaces, as the uninstaller's _?= below cannot take quotes.
+custom_folder=$(winepath -u 'C:\Kelvora試験')
+other_folder=$(winepath -u 'C:\Kelvora2')
+# No install of an earlier run: the installer would find and upgrade it.
+rm -rf "$default_folder" "$custom_folder" "$other_folder" "$menu_entry"
+timeout 60 wine reg delete "$product_key" /f >/dev/null 2>&1 || true
+timeout 60 wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+
+# Installing with its pages (Enter takes the default button of each: install, then finish) ends
+# on the page that starts Kelvora, its box checked.
+wine dist/kelvora-setup.exe >/dev/null 2>&1 &
+started=
+for _ in $(seq 120); do
+  if xdotool search --onlyvisible --class kelvora.exe >/dev/null 2>&1; then started=yes; break; fi
+  xdotool key Return 2>/dev/null || true
+  sleep 1
+done
+check "the installer's last page did not start Kelvora" test -n "$started"
+check "the installer with its pages did not install to $default_folder" test -f "$default_folder/kelvora.exe"
+# Explorer started it, so it is ended by name.
+end_by_name() { timeout 60 wine taskkill /f /im kelvora.exe >/dev/null; }
+check "taskkill could not end the Kelvora the installer started" end_by_name
+timeout 120 wineserver -w || check "a Wine program did not end" false
+check "the uninstaller of the default folder failed" run_wine "$default_folder/uninstall.exe" /S
+check "the uninstaller left $default_folder" test ! -e "$default_folder"
+
+# A first install to a folder of the user's choice, remembered in the registry.
+check "the installer failed" run_wine dist/kelvora-setup.exe /S '/D=C:\Kelvora試験'
+info=$(timeout 120 wine "$custom_folder/kelvora-cli.exe" info | tr -d '\r' || true)
 echo "$info"
 check "the installed kelvora-cli.exe info does not tell the data date $data_date" \
   grep -qx "データの日付 / data date: $data_date" <<<"$info"
-search=$(timeout 120 wine "$installed/kelvora-cli.exe" search 千代田区千代田 | tr -d '\r' || true)
+search=$(timeout 120 wine "$custom_folder/kelvora-cli.exe" search 千代田区千代田 | tr -d '\r' || true)
 check "the installed kelvora-cli.exe search, redirected, does not write its lines in UTF-8" \
   grep -qx "100-0001 東京都千代田区千代田" <<<"$search"
+for file in README.txt docs/caller-protocol.md examples/win32-caller/caller.cpp uninstall.exe; do
+  check "the installer did not install $file" test -s "$custom_folder/$file"
+done
 check "no Start-menu entry at $menu_entry" test -f "$menu_entry"
+check "the install folder is not remembered in $product_key" \
+  test "$(registry_value "$product_key" InstallDir)" == 'C:\Kelvora試験'
 check "no uninstaller registered at $uninstall_key" \
-  timeout 60 wine reg query "$uninstall_key" /v UninstallString
-timeout 300 wine "$installed/uninstall.exe" /S
-timeout 120 wineserver -w
-check "the uninstaller left $installed" test ! -e "$installed"
+  test "$(registry_value "$uninstall_key" UninstallString)" == '"C:\Kelvora試験\uninstall.exe"'
+
+# A second install, even to another folder, finds the first and upgrades it in place.
+printf 'changed' >"$custom_folder/README.txt"
+check "the second install failed" run_wine dist/kelvora-setup.exe /S '/D=C:\Kelvora2'
+check "the second install did not upgrade the first in place" \
+  cmp -s "$custom_folder/README.txt" dist/windows/Kelvora/README.txt
+check "the second install made a second copy" test ! -e "$other_folder"
+check "the second install made a copy in the default folder" test ! -e "$default_folder"
+check "the second install moved the registration away from the first" \
+  test "$(registry_value "$uninstall_key" InstallLocation)" == 'C:\Kelvora試験'
+
+# While the program runs, neither an upgrade nor an uninstall touches anything: silently run,
+# they answer the retry-or-cancel question with cancel and end with exit code 2.
+if start_kelvora "$custom_folder"; then
+  code=0
+  # (wineserver -w would wait for the running program too.)
+  timeout 300 wine dist/kelvora-setup.exe /S || code=$?
+  check "an upgrade while the program runs did not end with exit code 2 (it gave $code)" test "$code" == 2
+  code=0
+  # _?= runs the uninstaller in place, so that its exit code is the uninstall's.
+  timeout 300 wine "$custom_folder/uninstall.exe" /S '_?=C:\Kelvora試験' || code=$?
+  check "an uninstall while the program runs did not end with exit code 2 (it gave $code)" test "$code" == 2
+  for file in kelvora.exe kelvora-cli.exe qlKEN_ALL.CSV README.txt; do
+    check "an uninstall while the program runs removed $file" test -f "$custom_folder/$file"
+  done
+  check "an uninstall while the program runs removed the Start-menu entry" test -f "$menu_entry"
+  check "an uninstall while the program runs removed its registration" \
+    test -n "$(registry_value "$uninstall_key" UninstallString)"
+  stop_kelvora
+else
+  check "kelvora.exe could not be started from $custom_folder" false
+fi
+
+# Uninstalling removes the program, its registration, its menu entry and the cache, and keeps
+# the user's settings.
+timeout 120 wine "$custom_folder/kelvora-cli.exe" search 千代田 >/dev/null 2>&1 || true
+check "kelvora-cli.exe made no cache in $cache" test -d "$cache"
+check "the uninstaller failed" run_wine "$custom_folder/uninstall.exe" /S
+check "the uninstaller left $custom_folder" test ! -e "$custom_folder"
 check "the uninstaller left the Start-menu entry" test ! -e "$menu_entry"
-check "the uninstaller left its registration" \
-  bash -c "! timeout 60 wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "the uninstaller left its registration" test -z "$(registry_value "$uninstall_key" UninstallString)"
+check "the uninstaller left the remembered folder" test -z "$(registry_value "$product_key" InstallDir)"
+check "the uninstaller left the cache $cache" test ! -e "$cache"
 check "the uninstaller removed the user's settings" test -f "$settings/rvtC.sys"
 
 if ((${#failed[@]})); then

@@ -2,6 +2,7 @@
 // that hands the pick back to the calling program.
 #include "app/MainForm.h"
 #include "link/HandOff.h"
+#include "link/HandOffLock.h"
 
 namespace kelvora {
 namespace {
@@ -15,19 +16,6 @@ void SkipOnFailure(Step step) {
     }
 }
 
-// Instances of the tool that share a settings folder share the clipboard and the hand-off file:
-// while one hands its pick to its caller, no other clears or sets the clipboard, writes the
-// hand-off file or sends its message. The lock is held from the pick (or the clipboard read of
-// the close) until the program ends, so that the clipboard it hands over as it ends (to the
-// keeper on X11) is in place before another instance picks. The wait is longer than an exchange
-// takes (the clipboard's second and the message's five); a lock not had by then is a failed step.
-constexpr std::u16string_view kHandOffLockFileName = u"rvtC.lock";
-constexpr int kHandOffLockTimeoutMs = 7000;
-
-void TakeHandOffLock(DesktopServices& desktop, const std::u16string& path) {
-    SkipOnFailure([&] { desktop.AcquireLock(path, kHandOffLockTimeoutMs); });
-}
-
 }  // namespace
 
 void MainForm::EnterCallerMode() {
@@ -39,7 +27,7 @@ void MainForm::SetUpCallerMode() {
     EnterCallerMode();
     SetCaption(ControlId::Form1,
                Control(ControlId::Form1).caption + u" -" + desktop_.CommandLine());
-    TakeHandOffLock(desktop_, PathInSettingsDir(kHandOffLockFileName));
+    TakeHandOffLock();
     desktop_.ClipboardClear();
     desktop_.ReleaseLock(PathInSettingsDir(kHandOffLockFileName));
 }
@@ -51,12 +39,13 @@ void MainForm::RunAutoLookup() {
     if (results_.size() != 1) return;
     SetCheckValue(ControlId::CheckClickOff, 1);
     SetCheckValue(ControlId::Check2, 1);
-    TakeHandOffLock(desktop_, PathInSettingsDir(kHandOffLockFileName));
+    TakeHandOffLock();
     SetSelection(0);
 }
 
 void MainForm::FinishAndHandOff() {
-    if (request_.callerMode) TakeHandOffLock(desktop_, PathInSettingsDir(kHandOffLockFileName));
+    // The window leaves the screen before any wait for the lock, as it does before the message.
+    if (request_.callerMode) TakeHandOffLock([this] { SetVisible(ControlId::Form1, false); });
     const std::u16string clip = desktop_.ClipboardGetText();
     if (request_.callerMode) {
         const std::u16string& title = request_.callerTitle;
@@ -68,10 +57,16 @@ void MainForm::FinishAndHandOff() {
         if (!Control(ControlId::Frame1).visible && Control(ControlId::Check2).value == 1) {
             address = Control(ControlId::Text1).caption;
         }
+        // The message tells the caller to read the file: it goes only when this run's file is
+        // there, and an earlier run's file is gone first wherever the folder allows it.
+        const std::u16string handOffFile = PathInSettingsDir(kHandOffFileName);
+        bool written = false;
+        SkipOnFailure([&] { desktop_.RemoveFile(handOffFile); });
         SkipOnFailure([&] {
-            desktop_.WriteTextFile(PathInSettingsDir(kHandOffFileName), HandOffText(clip, address));
+            desktop_.WriteTextFile(handOffFile, HandOffText(clip, address));
+            written = true;
         });
-        SkipOnFailure([&] { SendCopyData(title, kCopyDataPayload); });
+        if (written) SkipOnFailure([&] { SendCopyData(title, kCopyDataPayload); });
     }
     if (!request_.autoCode.empty()) return;
     if (request_.callerMode) {
@@ -79,6 +74,17 @@ void MainForm::FinishAndHandOff() {
     } else {
         SaveSettings();
     }
+}
+
+// Instances of the tool that share a settings folder share the clipboard and the hand-off file:
+// while one hands its pick to its caller, no other clears or sets the clipboard, writes the
+// hand-off file or sends its message. The lock is held from the pick (or the clipboard read of
+// the close) until the program ends, so that the clipboard it hands over as it ends (to the
+// keeper on X11) is in place before another instance picks. A lock not had is a failed step.
+void MainForm::TakeHandOffLock(const std::function<void()>& beforeWaiting) {
+    SkipOnFailure([&] {
+        handOffLock_.Take(desktop_, PathInSettingsDir(kHandOffLockFileName), beforeWaiting);
+    });
 }
 
 void MainForm::SendCopyData(const std::u16string& title, std::u16string_view text) {

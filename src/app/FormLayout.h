@@ -80,6 +80,10 @@ struct ControlDesign {
 inline constexpr std::u16string_view kFormCaption = u"Kelvora[Quillet♪アプリ]";
 inline constexpr int kDesignClientWidth = 534;
 inline constexpr int kDesignClientHeight = 362;
+// The most characters (UTF-16 units) the keyword box Text1 holds; a longer paste is cut there.
+// Ten times the longest line of the postal data (107), and short enough that the toolkit paints
+// the box without cost (docs/performance.md).
+inline constexpr int kKeywordMaxLength = 1000;
 inline constexpr int kPictureBoxBorder = 2;  // each side of the 3-D border of PictureNBar(0)
 inline constexpr std::string_view kGothicFace = "ＭＳ Ｐゴシック";
 

@@ -28,11 +28,13 @@ SearchOutcome SearchKeyword(const RecordStore& records, std::u16string_view keyw
     steps.scanStarts();
     SearchOutcome outcome{SearchStatus::Searched, u"",
                           FindMatches(records, BuildSearchTerms(keyword), steps.progress)};
-    outcome.text = outcome.matches.empty()
-                       ? std::u16string(u"見つかりませんでした")
-                       : u"検索終了  " + FromUtf8(std::to_string(outcome.matches.size())) +
-                             u" 件 見つかりました";
+    outcome.text = SearchStatusText(outcome.matches.size());
     return outcome;
+}
+
+std::u16string SearchStatusText(size_t count) {
+    if (count == 0) return u"見つかりませんでした";
+    return u"検索終了  " + FromUtf8(std::to_string(count)) + u" 件 見つかりました";
 }
 
 }  // namespace kelvora

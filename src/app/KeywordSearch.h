@@ -35,6 +35,9 @@ struct SearchSteps {
     std::function<void(size_t)> progress = [](size_t) {};
 };
 
+// The status line after a search that listed count records.
+std::u16string SearchStatusText(size_t count);
+
 // Searches the records for the keyword (as the keyword box holds it: cleaned).
 SearchOutcome SearchKeyword(const RecordStore& records, std::u16string_view keyword,
                             const SearchSteps& steps = {});

@@ -17,6 +17,9 @@ struct ProgramEnd {};
 constexpr std::u16string_view kUnexpectedError =
     u"予期しないエラーが発生したため、プログラムを終了します。\n\n";
 
+// What the keyword box keeps of a text: its first characters up to the box's bound.
+std::u16string_view Bounded(std::u16string_view text) { return text.substr(0, kKeywordMaxLength); }
+
 }  // namespace
 
 MainForm::MainForm(DesktopServices& desktop) : desktop_(desktop) {
@@ -56,7 +59,7 @@ void MainForm::ShowWarning(const std::u16string& text) {
 // --- Setters ---------------------------------------------------------------------------------
 
 void MainForm::SetKeywordText(const std::u16string& text) {
-    std::u16string cleaned = CleanKeyword(text, desktop_.LineEnd());
+    std::u16string cleaned = CleanKeyword(Bounded(text), desktop_.LineEnd());
     if (cleaned == Control(ControlId::Text1).caption) return;
     Mutable(ControlId::Text1).caption = std::move(cleaned);
     Changed(ControlId::Text1);
@@ -107,7 +110,7 @@ void MainForm::ChangeKeywordText(const std::u16string& text) {
     RunEvent([&] {
         // The box already holds the typed text; cleaning writes back only what it changes.
         Mutable(ControlId::Text1).caption = text;
-        const std::u16string cleaned = CleanKeyword(text, desktop_.LineEnd());
+        const std::u16string cleaned = CleanKeyword(Bounded(text), desktop_.LineEnd());
         if (cleaned != text) SetKeywordText(cleaned);
     });
 }

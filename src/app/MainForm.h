@@ -12,6 +12,7 @@
 
 #include "app/FormLayout.h"
 #include "desktop/DesktopServices.h"
+#include "link/HandOffLock.h"
 #include "link/LaunchRequest.h"
 #include "postal/RecordStore.h"
 
@@ -114,6 +115,7 @@ private:
     std::u16string PathInProgramFolder(std::u16string_view fileName);
     void ClearResults();
     void ShowProgressBar();
+    void TakeHandOffLock(const std::function<void()>& beforeWaiting = {});
     void SetProgressFill(size_t examined);
 
     DesktopServices& desktop_;
@@ -123,6 +125,7 @@ private:
     int selected_ = -1;
     std::u16string settingsDir_;
     LaunchRequest request_;
+    HandOffLock handOffLock_;
     int clientWidth_ = kDesignClientWidth;
     bool ended_ = false;
     bool closed_ = false;

@@ -18,9 +18,15 @@ void MainForm::InitSettingsDir() {
     if (!desktop_.PathExists(settingsDir_)) desktop_.CreateFolder(settingsDir_);
 }
 
+// A settings file that cannot be loaded stops every start until it is gone: the report says so.
 void MainForm::LoadSettings() {
     const std::u16string path = PathInSettingsDir(kSettingsFileName);
-    const StoredOptions stored = ParseSettings(desktop_.ReadTextFile(path), ToUtf8(path));
+    StoredOptions stored{};
+    try {
+        stored = ParseSettings(desktop_.ReadTextFile(path), ToUtf8(path));
+    } catch (const ServiceError& error) {
+        throw ServiceError(error.what() + SettingsFileWayOut(ToUtf8(path)));
+    }
     for (size_t k = 0; k < kStoredOptionCount; ++k) SetCheckValue(kStoredControls[k], stored[k]);
 }
 

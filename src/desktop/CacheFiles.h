@@ -1,39 +1,70 @@
 #pragma once
-// What a cache of prepared data needs from the platform: the user's cache folder, a file's
-// identity (size and modified time), and a file read piece by piece. A cache is only ever a
-// shortcut, so these report failure by an empty answer rather than by an error.
-#include <cstdio>
+// What the cache of prepared data (postal/StoreCache) needs from the platform: the identity of a
+// data file's content, and the files of one cache folder that belongs to the user alone. A cache
+// is only ever a shortcut, so these report failure by an empty answer rather than by an error.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvora {
 
-// The path of the file of that name in the user's cache folder for this program
-// ($XDG_CACHE_HOME/kelvora or ~/.cache/kelvora; on Windows %LOCALAPPDATA%\Kelvora), which is
-// created when missing; "" when there is none.
-std::u16string UserCacheFile(std::u16string_view name);
-
-// The file's size and last-modified time (to the platform's finest unit) as one text; "" when
-// the file cannot be looked at.
-std::string FileStamp(const std::u16string& path);
-
-// The file's absolute path; the path as given when it cannot be made absolute.
-std::u16string AbsolutePath(const std::u16string& path);
-
-// A file opened for reading from its start.
-class FileReader {
-public:
-    explicit FileReader(const std::u16string& path);
-    ~FileReader();
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
-
-    bool IsOpen() const { return file_ != nullptr; }
-    // Fills data with the next size bytes; false when the file ends first or cannot be read.
-    bool Read(void* data, size_t size);
-
-private:
-    std::FILE* file_;
+// A whole file mapped read-only into memory; unmapped when the last owner lets it go.
+struct MappedFile {
+    virtual ~MappedFile() = default;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
 };
+
+// What tells one content of a file from another as far as the file system knows: its absolute
+// path, and a text of its size, modified time, identity and change time (device, inode and ctime
+// on POSIX; volume serial, file index and change time on Windows). A rewrite that keeps the size
+// and sets the modified time back still changes the change time.
+struct FileIdentity {
+    std::u16string path;
+    std::string stamp;
+};
+
+struct CacheEntry {
+    std::string name;
+    std::int64_t modified = 0;  // in the platform's unit; only compared with each other
+};
+
+// The files of a cache folder, by name (no separators).
+class CacheFiles {
+public:
+    CacheFiles() = default;
+    virtual ~CacheFiles() = default;
+    CacheFiles(const CacheFiles&) = delete;
+    CacheFiles& operator=(const CacheFiles&) = delete;
+
+    // The identity of the file at path; nothing when it cannot be looked at.
+    virtual std::optional<FileIdentity> Identify(const std::u16string& path) = 0;
+    // The named file, mapped, when it is a regular file of the user's own that no one else may
+    // write to. It is opened without following a link and without waiting (a pipe planted at its
+    // name is refused at once); nothing otherwise.
+    virtual std::shared_ptr<const MappedFile> Map(std::string_view name) = 0;
+    // Replaces the named file with what produce hands to its put, piece by piece, through a new
+    // file that only the user may write, renamed over the old one at the end. False when it
+    // could not be written (the old file, if any, is then as it was).
+    virtual bool Write(
+        std::string_view name,
+        const std::function<void(const std::function<void(const void*, size_t)>& put)>&
+            produce) = 0;
+    // The regular files in the folder.
+    virtual std::vector<CacheEntry> Entries() = 0;
+    virtual void Remove(std::string_view name) = 0;
+};
+
+// The folder at path (created, for the user alone, when missing); nothing when it is not a folder
+// owned by the user or when group or others may write to it.
+std::unique_ptr<CacheFiles> OpenCacheFolder(const std::u16string& path);
+
+// The user's cache folder for this program ($XDG_CACHE_HOME/kelvora or ~/.cache/kelvora; on
+// Windows %LOCALAPPDATA%\Kelvora), as OpenCacheFolder opens it; nothing when there is none.
+std::unique_ptr<CacheFiles> OpenUserCacheFolder();
 
 }  // namespace kelvora

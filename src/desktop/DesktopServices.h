@@ -87,6 +87,9 @@ public:
     // temporary file in the same folder, which is then renamed over the old one, so a failed
     // write leaves the old file as it was. Throws ServiceError on failure.
     virtual void WriteTextFile(const std::u16string& path, const std::u16string& text) = 0;
+    // Removes the file (a link, not what it points to); nothing happens when there is none.
+    // Throws ServiceError when it is there and cannot be removed.
+    virtual void RemoveFile(const std::u16string& path) = 0;
 
     // Other instances of the tool.
     // Takes the advisory lock on the file at path (created when missing), which one process holds

@@ -102,6 +102,12 @@ StoredOptions ParseSettings(std::u16string_view text, const std::string& fileNam
     return values;
 }
 
+std::string SettingsFileWayOut(const std::string& path) {
+    return "\n\n設定ファイル " + path +
+           " を削除すると、既定の設定に戻ります。\nDeleting the settings file " + path +
+           " restores the default options.";
+}
+
 std::u16string FormatSettings(const StoredOptions& options) {
     std::vector<std::u16string> lines(kLinesBefore);
     for (int value : options)

@@ -19,6 +19,10 @@ using StoredOptions = std::array<int, kStoredOptionCount>;
 // naming fileName when fewer items are present or a value is not 0, 1 or 2.
 StoredOptions ParseSettings(std::u16string_view text, const std::string& fileName);
 
+// What a report of a settings file that cannot be loaded adds: the file's full path and that
+// deleting it restores the default options (UTF-8, in Japanese and in English).
+std::string SettingsFileWayOut(const std::string& path);
+
 // The lines the tool writes, each ended by CR LF.
 std::u16string FormatSettings(const StoredOptions& options);
 

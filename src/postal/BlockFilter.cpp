@@ -11,25 +11,18 @@ size_t BlockFilter::RowWords(size_t recordCount) {
     return (blocks + 63) / 64;
 }
 
-void BlockFilter::Reset(size_t recordCount) {
-    recordCount_ = recordCount;
-    rowWords_ = RowWords(recordCount);
-    rows_.assign(rowWords_ << kRowBits, 0);
-}
-
-bool BlockFilter::Restore(size_t recordCount) {
-    if (rows_.size() != RowWords(recordCount) << kRowBits) return false;
-    recordCount_ = recordCount;
-    rowWords_ = RowWords(recordCount);
-    return true;
-}
-
-void BlockFilter::Add(size_t index, std::u16string_view normalized) {
+void BlockFilter::Add(std::span<std::uint64_t> rows, size_t recordCount, size_t index,
+                      std::u16string_view normalized) {
+    const size_t rowWords = RowWords(recordCount);
     const size_t block = index / kRecordsPerBlock;
     const size_t column = block / 64;
     const std::uint64_t bit = std::uint64_t{1} << (block % 64);
-    ForEachGramRow(normalized, [&](size_t row) { rows_[row * rowWords_ + column] |= bit; });
+    ForEachGramRow(normalized, [&](size_t row) { rows[row * rowWords + column] |= bit; });
 }
+
+BlockFilter::BlockFilter(std::span<const std::uint64_t> rows, size_t recordCount,
+                         const BlockSums* sums)
+    : recordCount_(recordCount), rowWords_(RowWords(recordCount)), rows_(rows), sums_(sums) {}
 
 std::vector<std::uint64_t> BlockFilter::Candidates(std::u16string_view text1,
                                                    std::u16string_view text2) const {
@@ -38,7 +31,8 @@ std::vector<std::uint64_t> BlockFilter::Candidates(std::u16string_view text1,
     if (blocks % 64 != 0) candidates.back() = (std::uint64_t{1} << (blocks % 64)) - 1;
     for (const std::u16string_view text : {text1, text2}) {
         ForEachGramRow(text, [&](size_t row) {
-            const std::uint64_t* bits = &rows_[row * rowWords_];
+            const std::uint64_t* bits = rows_.data() + row * rowWords_;
+            if (sums_ != nullptr) sums_->Check(bits, rowWords_ * sizeof *bits);
             for (size_t word = 0; word < rowWords_; ++word) candidates[word] &= bits[word];
         });
     }

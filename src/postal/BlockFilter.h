@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "postal/BlockSums.h"
 
 namespace kelvora {
 
@@ -18,13 +21,18 @@ class BlockFilter {
 public:
     static constexpr size_t kRecordsPerBlock = 16;
 
-    // Empties the filter and makes room for recordCount records.
-    void Reset(size_t recordCount);
-    // Takes up rows read back from a store image for recordCount records; false when they do
-    // not fit that count.
-    bool Restore(size_t recordCount);
-    // Adds the grams of the normalized record at index (below the count given to Reset).
-    void Add(size_t index, std::u16string_view normalized);
+    // The number of words of a filter over recordCount records.
+    static size_t Words(size_t recordCount) { return RowWords(recordCount) << kRowBits; }
+    // Sets the grams of the normalized record at index in rows, the Words(recordCount) words of
+    // a filter being built (zero at first).
+    static void Add(std::span<std::uint64_t> rows, size_t recordCount, size_t index,
+                    std::u16string_view normalized);
+
+    BlockFilter() = default;
+    // The filter held in rows (Words(recordCount) words, which outlive it); with sums, each row
+    // is checked before it is read.
+    BlockFilter(std::span<const std::uint64_t> rows, size_t recordCount, const BlockSums* sums);
+    std::span<const std::uint64_t> Rows() const { return rows_; }
 
     // Calls onBlock(first, end) for each block that may contain both texts, in order, with the
     // range of record indices it covers. A text shorter than two characters rules out nothing.
@@ -42,7 +50,6 @@ public:
     }
 
 private:
-    friend struct StoreImageAccess;
     static constexpr unsigned kRowBits = 12;
     static size_t Row(std::uint64_t gram);
     // The words of one row: a bit for each block of recordCount records.
@@ -63,7 +70,8 @@ private:
 
     size_t recordCount_ = 0;
     size_t rowWords_ = 0;
-    std::vector<std::uint64_t> rows_;
+    std::span<const std::uint64_t> rows_;
+    const BlockSums* sums_ = nullptr;
 };
 
 }  // namespace kelvora

@@ -26,40 +26,67 @@ inline bool RecordMatches(std::u16string_view normalizedRecord, const SearchTerm
            normalizedRecord.find(terms.term2) != std::u16string_view::npos;
 }
 
-// The indices of the matching records in file order. Blocks of records the store's filter rules
-// out are skipped unread; in the others the longer term is looked for in the block's text as a
-// whole, and only the records where it occurs are tested. onProgress(i) runs with rising indices
-// of records examined so far, last with the index of the last record.
+namespace detail {
+
 template <typename OnProgress>
-std::vector<std::uint32_t> FindMatches(const RecordStore& store, const SearchTerms& terms,
-                                       OnProgress onProgress) {
+std::vector<std::uint32_t> ScanForMatches(const RecordStore& store, const SearchTerms& terms,
+                                          OnProgress& onProgress) {
     if (terms.term1.empty() && terms.term2.empty()) {
         // Every non-empty record matches; no text needs reading.
+        std::vector<std::uint32_t> all = store.NonEmptyRecords();
         if (store.Count() > 0) onProgress(store.Count() - 1);
-        return store.NonEmptyRecords();
+        return all;
     }
     const std::u16string_view key =
         terms.term1.size() >= terms.term2.size() ? terms.term1 : terms.term2;
-    const std::u16string_view text = store.NormalizedText();
     std::vector<std::uint32_t> matches;
     store.Filter().ForEachCandidate(terms.term1, terms.term2, [&](size_t first, size_t end) {
-        const std::u16string_view upToBlockEnd = text.substr(0, store.NormalizedOffset(end));
-        size_t record = first;
-        for (size_t at = upToBlockEnd.find(key, store.NormalizedOffset(first));
-             at != std::u16string_view::npos; at = upToBlockEnd.find(key, at + 1)) {
-            while (store.NormalizedOffset(record + 1) <= at) ++record;
-            const size_t recordEnd = store.NormalizedOffset(record + 1);
+        const RecordStore::NormalizedRun run = store.NormalizedRecords(first, end);
+        size_t record = 0;  // within the run
+        for (size_t at = run.text.find(key, run.offsets.front()); at != std::u16string_view::npos;
+             at = run.text.find(key, at + 1)) {
+            while (run.offsets[record + 1] <= at) ++record;
+            const size_t recordEnd = run.offsets[record + 1];
             // An occurrence that runs into the next record is none; a later one in this record
             // would run further.
             if (at + key.size() > recordEnd) continue;
-            if (RecordMatches(store.Normalized(record), terms))
-                matches.push_back(static_cast<std::uint32_t>(record));
+            const std::u16string_view normalized =
+                run.text.substr(run.offsets[record], recordEnd - run.offsets[record]);
+            if (RecordMatches(normalized, terms))
+                matches.push_back(static_cast<std::uint32_t>(first + record));
             at = recordEnd - 1;
         }
         onProgress(end - 1);
     });
     if (store.Count() > 0) onProgress(store.Count() - 1);
     return matches;
+}
+
+}  // namespace detail
+
+// The indices of the matching records in file order. Blocks of records the store's filter rules
+// out are skipped unread; in the others the longer term is looked for in the block's text as a
+// whole, and only the records where it occurs are tested. onProgress(i) runs with rising indices
+// of records examined so far, last with the index of the last record. A store image found
+// damaged on the way is replaced by the records loaded afresh, and the scan starts again.
+template <typename OnProgress>
+std::vector<std::uint32_t> FindMatches(const RecordStore& store, const SearchTerms& terms,
+                                       OnProgress onProgress) {
+    bool reported = false;
+    size_t highest = 0;
+    auto rising = [&](size_t examined) {
+        if (reported && examined < highest) return;
+        reported = true;
+        highest = examined;
+        onProgress(examined);
+    };
+    for (;;) {
+        try {
+            return detail::ScanForMatches(store, terms, rising);
+        } catch (const DamagedImage&) {
+            store.ReplaceDamagedImage();
+        }
+    }
 }
 
 // The same matches found the slow way: every record is normalized afresh and tested. The indexed

@@ -1,167 +1,217 @@
 #include "postal/StoreImage.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 namespace kelvora {
-namespace {
 
-constexpr char kMagic[8] = {'K', 'V', 'S', 'T', 'O', 'R', 'E', '1'};
+constexpr char kMagic[8] = {'K', 'V', 'S', 'T', 'O', 'R', 'E', '2'};
+constexpr size_t kAlignment = 64;
+constexpr size_t kArrayCount = 6;
 
-// A 64-bit checksum over everything after the magic, four words at a time.
-class Checksum {
-public:
-    void Add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        while (size > 0) {
-            if (pendingSize_ == 0 && size >= sizeof pending_) {
-                const size_t whole = size / sizeof pending_ * sizeof pending_;
-                Mix(bytes, whole);
-                bytes += whole;
-                size -= whole;
-                continue;
-            }
-            const size_t take = std::min(size, sizeof pending_ - pendingSize_);
-            std::memcpy(pending_ + pendingSize_, bytes, take);
-            pendingSize_ += take;
-            bytes += take;
-            size -= take;
-            if (pendingSize_ == sizeof pending_) Flush();
+// Reads and sets the store's members: see RecordStore's friend declaration.
+struct StoreImageAccess {
+    // The arrays' bytes, in the image's order.
+    static std::span<const unsigned char> Bytes(const RecordStore& store, size_t array) {
+        const RecordStore::Arrays& a = store.arrays_;
+        const auto bytes = [](const auto& view) {
+            return std::span<const unsigned char>(
+                reinterpret_cast<const unsigned char*>(view.data()), view.size() * sizeof view[0]);
+        };
+        switch (array) {
+            case 0:
+                return bytes(a.text);
+            case 1:
+                return bytes(a.starts);
+            case 2:
+                return bytes(a.ends);
+            case 3:
+                return bytes(a.normalized);
+            case 4:
+                return bytes(a.offsets);
+            default:
+                return bytes(store.filter_.Rows());
         }
     }
-    std::uint64_t Value() {
-        if (pendingSize_ != 0) {
-            std::memset(pending_ + pendingSize_, 0, sizeof pending_ - pendingSize_);
-            Flush();
+    static constexpr size_t kElementSize[kArrayCount] = {2, 4, 4, 2, 4, 8};
+
+    static RecordStore InPlace(const unsigned char* image, const StoreImageHead& head,
+                               std::shared_ptr<const void> owner,
+                               std::function<RecordStore()> reload) {
+        const auto at = [&](size_t array) { return image + head.arrays[array][0]; };
+        const auto count = [&](size_t array) {
+            return static_cast<size_t>(head.arrays[array][1] / kElementSize[array]);
+        };
+        RecordStore store;
+        store.arrays_ = {
+            {reinterpret_cast<const char16_t*>(at(0)), count(0)},
+            {reinterpret_cast<const std::uint32_t*>(at(1)), count(1)},
+            {reinterpret_cast<const std::uint32_t*>(at(2)), count(2)},
+            {reinterpret_cast<const char16_t*>(at(3)), count(3)},
+            {reinterpret_cast<const std::uint32_t*>(at(4)), count(4)},
+        };
+        store.sums_ = std::make_shared<BlockSums>(image + head.dataBegin, image + head.sumsOffset,
+                                                  image + head.sumsOffset);
+        store.filter_ = BlockFilter({reinterpret_cast<const std::uint64_t*>(at(5)), count(5)},
+                                    count(1), store.sums_.get());
+        store.memory_ = std::move(owner);
+        store.reload_ = std::move(reload);
+        return store;
+    }
+};
+
+namespace {
+
+size_t Aligned(size_t offset, size_t alignment) {
+    return (offset + alignment - 1) / alignment * alignment;
+}
+
+// The image's arrays go through here: kept in a buffer of whole blocks, each block's checksum
+// taken as the buffer is written.
+class BlockWriter {
+public:
+    explicit BlockWriter(const std::function<void(const void*, size_t)>& write) : write_(write) {
+        buffer_.reserve(kBufferSize);
+    }
+    void Put(const unsigned char* data, size_t size) {
+        while (size > 0) {
+            const size_t take = std::min(size, kBufferSize - buffer_.size());
+            buffer_.insert(buffer_.end(), data, data + take);
+            data += take;
+            size -= take;
+            if (buffer_.size() == kBufferSize) Flush();
         }
-        return lanes_[0] ^ (lanes_[1] << 1) ^ (lanes_[2] << 2) ^ (lanes_[3] << 3);
+    }
+    void PutZeros(size_t size) {
+        static constexpr unsigned char kZeros[kAlignment] = {};
+        while (size > 0) {
+            const size_t take = std::min(size, sizeof kZeros);
+            Put(kZeros, take);
+            size -= take;
+        }
+    }
+    // Writes the rest and then the checksums.
+    void Finish() {
+        Flush();
+        write_(sums_.data(), sums_.size() * sizeof sums_[0]);
     }
 
 private:
+    static constexpr size_t kBufferSize = 16 * BlockSums::kBlockSize;
     void Flush() {
-        Mix(pending_, sizeof pending_);
-        pendingSize_ = 0;
+        for (size_t at = 0; at < buffer_.size(); at += BlockSums::kBlockSize) {
+            sums_.push_back(Checksum(buffer_.data() + at,
+                                     std::min(BlockSums::kBlockSize, buffer_.size() - at)));
+        }
+        if (!buffer_.empty()) write_(buffer_.data(), buffer_.size());
+        buffer_.clear();
     }
-    void Mix(const unsigned char* data, size_t size) {
-        for (size_t at = 0; at < size; at += 32) {
-            for (size_t lane = 0; lane < 4; ++lane) {
-                std::uint64_t word;
-                std::memcpy(&word, data + at + 8 * lane, sizeof word);
-                lanes_[lane] = (lanes_[lane] ^ word) * 0x100000001B3u + 0x9E3779B97F4A7C15u;
-                lanes_[lane] ^= lanes_[lane] >> 29;
-            }
+    const std::function<void(const void*, size_t)>& write_;
+    std::vector<unsigned char> buffer_;
+    std::vector<std::uint64_t> sums_;
+};
+
+// The head's word on every size and place, checked against the image's length.
+bool HeadFits(const StoreImageHead& head, size_t imageSize) {
+    if (head.imageSize != imageSize || head.keySize > imageSize ||
+        head.dataBegin != Aligned(sizeof head + head.keySize, kAlignment) ||
+        head.sumsOffset < head.dataBegin || head.sumsOffset > imageSize ||
+        (imageSize - head.sumsOffset) / sizeof(std::uint64_t) !=
+            BlockSums::BlockCount(head.sumsOffset - head.dataBegin) ||
+        (imageSize - head.sumsOffset) % sizeof(std::uint64_t) != 0) {
+        return false;
+    }
+    for (size_t array = 0; array < kArrayCount; ++array) {
+        const std::uint64_t offset = head.arrays[array][0];
+        const std::uint64_t size = head.arrays[array][1];
+        if (offset < head.dataBegin || offset > head.sumsOffset ||
+            size > head.sumsOffset - offset || offset % kAlignment != 0 ||
+            size % StoreImageAccess::kElementSize[array] != 0) {
+            return false;
         }
     }
-    std::uint64_t lanes_[4] = {1, 2, 3, 4};
-    unsigned char pending_[32] = {};
-    size_t pendingSize_ = 0;
-};
+    const auto count = [&](size_t array) {
+        return head.arrays[array][1] / StoreImageAccess::kElementSize[array];
+    };
+    return head.recordCount <= RecordStore::kCapacity && count(1) == head.recordCount &&
+           count(2) == head.recordCount && count(4) == head.recordCount + 1 &&
+           count(5) == BlockFilter::Words(static_cast<size_t>(head.recordCount));
+}
+
+// The head, when the image holds one whose checksum is right, with its key.
+std::optional<StoreImageHead> SoundHead(std::span<const unsigned char> image,
+                                        std::string_view& key) {
+    StoreImageHead head;
+    if (image.size() < sizeof head) return std::nullopt;
+    std::memcpy(&head, image.data(), sizeof head);
+    if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 ||
+        head.keySize > image.size() - sizeof head) {
+        return std::nullopt;
+    }
+    key = std::string_view(reinterpret_cast<const char*>(image.data()) + sizeof head,
+                           static_cast<size_t>(head.keySize));
+    if (head.headSum != StoreImageHeadSum(head, key) || !HeadFits(head, image.size()))
+        return std::nullopt;
+    return head;
+}
 
 }  // namespace
 
-// The image is, after the magic: the key's size and the key, the size of each array, each
-// array's bytes, and the checksum of all of it but the magic.
-// Reads and writes the store's members: see RecordStore's friend declaration.
-struct StoreImageAccess {
-    template <typename Visit>
-    static bool Arrays(RecordStore& store, Visit visit) {
-        return visit(store.text_) && visit(store.starts_) && visit(store.ends_) &&
-               visit(store.normalized_) && visit(store.normalizedOffsets_) &&
-               visit(store.filter_.rows_);
-    }
-    static BlockFilter& Filter(RecordStore& store) { return store.filter_; }
-    // Offsets rise and stay inside their texts; every record lies inside the text.
-    static bool Sound(const RecordStore& store) {
-        const size_t count = store.starts_.size();
-        if (store.ends_.size() != count || store.normalizedOffsets_.size() != count + 1 ||
-            store.normalizedOffsets_.front() != 0 ||
-            store.normalizedOffsets_.back() != store.normalized_.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            if (store.starts_[i] > store.ends_[i] || store.ends_[i] > store.text_.size() ||
-                store.normalizedOffsets_[i] > store.normalizedOffsets_[i + 1]) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
+std::uint64_t StoreImageHeadSum(const StoreImageHead& head, std::string_view key) {
+    std::vector<unsigned char> bytes(offsetof(StoreImageHead, headSum) + key.size());
+    std::memcpy(bytes.data(), &head, offsetof(StoreImageHead, headSum));
+    std::memcpy(bytes.data() + offsetof(StoreImageHead, headSum), key.data(), key.size());
+    return Checksum(bytes.data(), bytes.size());
+}
 
 void WriteStoreImage(const RecordStore& store, std::string_view key,
                      const std::function<void(const void*, size_t)>& write) {
-    Checksum checksum;
-    auto put = [&](const void* data, size_t size) {
-        checksum.Add(data, size);
-        write(data, size);
-    };
-    auto putSize = [&](std::uint64_t size) { put(&size, sizeof size); };
-    write(kMagic, sizeof kMagic);
-    putSize(key.size());
-    put(key.data(), key.size());
-    auto& mutableStore = const_cast<RecordStore&>(store);
-    StoreImageAccess::Arrays(mutableStore, [&](const auto& array) {
-        putSize(array.size());
-        return true;
-    });
-    StoreImageAccess::Arrays(mutableStore, [&](const auto& array) {
-        put(array.data(), array.size() * sizeof(array[0]));
-        return true;
-    });
-    const std::uint64_t sum = checksum.Value();
-    write(&sum, sizeof sum);
+    StoreImageHead head{};
+    std::memcpy(head.magic, kMagic, sizeof kMagic);
+    head.keySize = key.size();
+    head.recordCount = store.Count();
+    head.dataBegin = Aligned(sizeof head + key.size(), kAlignment);
+    size_t offset = head.dataBegin;
+    for (size_t array = 0; array < kArrayCount; ++array) {
+        offset = Aligned(offset, kAlignment);
+        head.arrays[array][0] = offset;
+        head.arrays[array][1] = StoreImageAccess::Bytes(store, array).size();
+        offset += head.arrays[array][1];
+    }
+    head.sumsOffset = Aligned(offset, sizeof(std::uint64_t));
+    head.imageSize = head.sumsOffset + sizeof(std::uint64_t) *
+                                           BlockSums::BlockCount(head.sumsOffset - head.dataBegin);
+    head.headSum = StoreImageHeadSum(head, key);
+
+    write(&head, sizeof head);
+    write(key.data(), key.size());
+    static constexpr unsigned char kZeros[kAlignment] = {};
+    write(kZeros, head.dataBegin - sizeof head - key.size());
+    BlockWriter blocks(write);
+    size_t at = head.dataBegin;
+    for (size_t array = 0; array < kArrayCount; ++array) {
+        blocks.PutZeros(head.arrays[array][0] - at);
+        const std::span<const unsigned char> bytes = StoreImageAccess::Bytes(store, array);
+        blocks.Put(bytes.data(), bytes.size());
+        at = head.arrays[array][0] + bytes.size();
+    }
+    blocks.PutZeros(head.sumsOffset - at);
+    blocks.Finish();
 }
 
-bool ReadStoreImage(RecordStore& store, std::string_view key,
-                    const std::function<bool(void*, size_t)>& read) {
-    store.Clear();
-    Checksum checksum;
-    auto get = [&](void* data, size_t size) {
-        if (!read(data, size)) return false;
-        checksum.Add(data, size);
-        return true;
-    };
-    std::uint64_t size = 0;
-    auto getSize = [&] { return get(&size, sizeof size); };
-    char magic[sizeof kMagic];
-    if (!read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0) return false;
-    if (!getSize() || size != key.size()) return false;
-    std::string storedKey(key.size(), '\0');
-    if (!get(storedKey.data(), storedKey.size()) || storedKey != key) return false;
+std::optional<RecordStore> OpenStoreImage(std::span<const unsigned char> image,
+                                          std::shared_ptr<const void> owner, std::string_view key,
+                                          std::function<RecordStore()> reload) {
+    std::string_view storedKey;
+    const std::optional<StoreImageHead> head = SoundHead(image, storedKey);
+    if (!head || storedKey != key) return std::nullopt;
+    return StoreImageAccess::InPlace(image.data(), *head, std::move(owner), std::move(reload));
+}
 
-    // The sizes, then the arrays, each grown as its bytes arrive: a damaged size fails at the end
-    // of the image instead of asking for memory it never fills.
-    std::vector<std::uint64_t> sizes;
-    StoreImageAccess::Arrays(store, [&](auto&) {
-        if (!getSize()) return false;
-        sizes.push_back(size);
-        return true;
-    });
-    size_t next = 0;
-    const bool whole = sizes.size() == 6 && StoreImageAccess::Arrays(store, [&](auto& array) {
-                           constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
-                           array.clear();
-                           // Room for a size of any real data file at once; a larger one grows
-                           // chunk by chunk.
-                           array.reserve(static_cast<size_t>(std::min(sizes[next], kChunk << 6)));
-                           for (std::uint64_t left = sizes[next++]; left > 0;) {
-                               const size_t step = static_cast<size_t>(std::min(left, kChunk));
-                               const size_t at = array.size();
-                               array.resize(at + step);
-                               if (!get(array.data() + at, step * sizeof(array[0]))) return false;
-                               left -= step;
-                           }
-                           return true;
-                       });
-    std::uint64_t storedSum = 0;
-    const bool sound = whole && read(&storedSum, sizeof storedSum) &&
-                       storedSum == checksum.Value() && store.Count() <= RecordStore::kCapacity &&
-                       StoreImageAccess::Sound(store) &&
-                       StoreImageAccess::Filter(store).Restore(store.Count());
-    if (!sound) store.Clear();
-    return sound;
+std::string StoreImageKey(std::span<const unsigned char> image) {
+    std::string_view key;
+    return SoundHead(image, key) ? std::string(key) : std::string();
 }
 
 }  // namespace kelvora

@@ -1,9 +1,17 @@
 #pragma once
-// A prepared record store as bytes, so that a later run can take it up without decoding and
-// normalizing the data file again. The image carries a key (what it was made from) and a
-// checksum; reading checks both and the store's structure, so a damaged, stale or foreign image
-// is refused, never trusted.
+// A prepared record store as one file, so that a later run can use it in place (mapped into
+// memory) without decoding and normalizing the data file again.
+//
+// The image is: a head (below), the key it was made for, then the store's arrays, each at a
+// multiple of 64 bytes, then one checksum per block of 4 KiB of the arrays (postal/BlockSums).
+// Opening reads the head alone: its own checksum, the key, and every size and place in it
+// against the image's length, so nothing is reserved or read on the head's word. The arrays'
+// blocks are checked as a search or a record reads them.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,14 +19,34 @@
 
 namespace kelvora {
 
-// Sends the image piece by piece to write.
+// All numbers in the machine's byte order; the key follows the head.
+struct StoreImageHead {
+    char magic[8];
+    std::uint64_t keySize;
+    std::uint64_t recordCount;
+    std::uint64_t arrays[6][2];  // offset and size in bytes of each array, in the store's order
+    std::uint64_t dataBegin;     // the checked part is [dataBegin, sumsOffset)
+    std::uint64_t sumsOffset;
+    std::uint64_t imageSize;
+    std::uint64_t headSum;  // checksum of the head before this field, then of the key
+};
+
+// The checksum a head and its key must carry.
+std::uint64_t StoreImageHeadSum(const StoreImageHead& head, std::string_view key);
+
+// Sends the image of the store made for key piece by piece to write (in pieces of at most
+// 64 KiB, beside the store itself only the blocks' checksums are kept).
 void WriteStoreImage(const RecordStore& store, std::string_view key,
                      const std::function<void(const void* data, size_t size)>& write);
 
-// Fills store from an image read piece by piece through read, which returns false when the
-// bytes run out. False, with the store left empty, unless the image is whole, made with this
-// key, and sound.
-bool ReadStoreImage(RecordStore& store, std::string_view key,
-                    const std::function<bool(void* data, size_t size)>& read);
+// The records of the image in place: image must stay as it is while owner lives, and the store
+// holds owner. Nothing unless the head is sound and made for key. reload gives the records
+// afresh when a block turns out damaged (RecordStore::ReplaceDamagedImage).
+std::optional<RecordStore> OpenStoreImage(std::span<const unsigned char> image,
+                                          std::shared_ptr<const void> owner, std::string_view key,
+                                          std::function<RecordStore()> reload);
+
+// The key an image was made for; "" when its head is not sound.
+std::string StoreImageKey(std::span<const unsigned char> image);
 
 }  // namespace kelvora

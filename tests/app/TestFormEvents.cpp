@@ -40,6 +40,23 @@ TEST_F(FormEvents, KeywordTextLosesThePlatformsLineEndsThenLoneCrs) {
     EXPECT_EQ(form_.ResultCount(), 3u);
 }
 
+// The box holds at most kKeywordMaxLength characters, as both windows' boxes do: a longer paste
+// is cut there before the cleaning, and the box is told the text it keeps.
+TEST_F(FormEvents, TheKeywordBoxKeepsTheFirstCharactersUpToItsBound) {
+    const std::u16string bound(kKeywordMaxLength, u'千');
+    std::vector<ControlId> changed;
+    form_.onChanged = [&](ControlId id) { changed.push_back(id); };
+    form_.ChangeKeywordText(bound + u"代田");
+    EXPECT_TRUE(form_.Control(ControlId::Text1).caption == bound)
+        << form_.Control(ControlId::Text1).caption.size() << " characters";
+    EXPECT_EQ(changed, std::vector<ControlId>{ControlId::Text1});
+    form_.ChangeKeywordText(bound.substr(1) + u"\r\n");  // the line end counts, then goes
+    EXPECT_TRUE(form_.Control(ControlId::Text1).caption == bound.substr(1))
+        << form_.Control(ControlId::Text1).caption.size() << " characters";
+    form_.SetKeywordText(std::u16string(60000, u'a'));
+    EXPECT_EQ(form_.Control(ControlId::Text1).caption.size(), size_t{kKeywordMaxLength});
+}
+
 TEST_F(FormEvents, RelayoutFollowsTheClientSizeAboveTheThresholds) {
     form_.Resize(1999, 6000, 100, 300);
     form_.Resize(9000, 3499, 600, 200);

@@ -96,6 +96,27 @@ TEST_F(ScratchFolder, AFailedReplaceLeavesTheOldFileIntact) {
     EXPECT_EQ(Bytes(folder_ / name), "old");
 }
 
+TEST_F(ScratchFolder, RemovesAFileOrALinkButNotItsTarget) {
+    std::ofstream(folder_ / "rvtC.sys") << "earlier";
+    std::ofstream(folder_ / "target") << "kept";
+    fs::create_symlink(folder_ / "target", folder_ / "link");
+    desktop_.RemoveFile(Path("rvtC.sys"));
+    desktop_.RemoveFile(Path("link"));
+    desktop_.RemoveFile(Path("rvtC.sys"));  // gone already: nothing happens
+    EXPECT_FALSE(fs::exists(folder_ / "rvtC.sys"));
+    EXPECT_FALSE(fs::is_symlink(folder_ / "link"));
+    EXPECT_EQ(Bytes(folder_ / "target"), "kept");
+    fs::create_directory(folder_ / "folder");
+    try {
+        desktop_.RemoveFile(Path("folder"));
+        ADD_FAILURE() << "removed a folder";
+    } catch (const ServiceError& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot remove " + ToUtf8(Path("folder"))),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
 TEST_F(ScratchFolder, ALockIsHeldByOneHolderAtATime) {
     NonWindowDesktop other{std::vector<std::string>{}};
     const std::u16string lock = Path("rvtC.lock");

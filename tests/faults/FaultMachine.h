@@ -45,6 +45,10 @@ public:
     std::vector<std::string> sentPayloads;
     std::u16string clipboard;
     bool clipboardHeld = false;  // another program holds the clipboard
+    bool lockHeld = false;       // another instance holds the hand-off lock and never lets go
+    // "wait <ms>" for every attempt at a lock, with what the longest wait would have been, in
+    // order with what a test adds.
+    std::vector<std::string> events;
 
     std::u16string ProgramFolder() override { return FromUtf8(programFolder_.string()); }
     void EndProgram() override { ++endProgramCount; }
@@ -66,6 +70,12 @@ public:
     }
     void SendCopyDataMessage(WindowId, std::uint32_t, const std::string& bytes) override {
         sentPayloads.push_back(bytes);
+    }
+    void AcquireLock(const std::u16string& path, int timeoutMs) override {
+        events.push_back("wait " + std::to_string(timeoutMs));
+        if (lockHeld)
+            throw ServiceError("cannot lock " + ToUtf8(path) + ": another instance holds it");
+        LinuxDesktop::AcquireLock(path, timeoutMs);
     }
 
 private:

@@ -32,7 +32,20 @@ const SettingsRow kRows[] = {
     {"FewerThanSevenItems", "\r\n1\r\n1\r\n", nullptr, "7 are needed"},
     {"BinaryGarbage", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0", 19), nullptr,
      "7 are needed"},
+    {"Empty", "", nullptr, "holds 0 items, 7 are needed"},
 };
+
+// A settings file that stops the start is reported with its full path and the way out.
+void ExpectTheWayOut(const std::string& message, const fs::path& file) {
+    EXPECT_NE(
+        message.find("設定ファイル " + file.string() + " を削除すると、既定の設定に戻ります。"),
+        std::string::npos)
+        << message;
+    EXPECT_NE(message.find("Deleting the settings file " + file.string() +
+                           " restores the default options."),
+              std::string::npos)
+        << message;
+}
 
 class SettingsFault : public FaultMachine, public ::testing::WithParamInterface<SettingsRow> {};
 
@@ -54,6 +67,7 @@ TEST_P(SettingsFault, LoadsAndSavesEveryValueOrIsReportedAndKept) {
         const std::string& message = Desktop().messages[0];
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
         EXPECT_NE(message.find(row.mention), std::string::npos) << message;
+        ExpectTheWayOut(message, file);
         EXPECT_EQ(Bytes(file), row.file) << "the file stays as it was";
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(settingsDir_), fs::directory_iterator()), 1)
@@ -62,6 +76,25 @@ TEST_P(SettingsFault, LoadsAndSavesEveryValueOrIsReportedAndKept) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingsFault, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FaultMachine, ASettingsFileThatCannotBeReadIsReportedWithTheWayOut) {
+    const fs::path file = settingsDir_ / "rvt.ini";
+    fs::create_directory(settingsDir_);
+    WriteBytes(file, "\r\n1\r\n1\r\n1\r\n1\r\n\r\n\r\n\r\n");
+    fs::permissions(file, fs::perms::none);
+    {
+        PermissionsBind permissions;
+        MainForm& form = Form();
+        form.Start();
+        EXPECT_TRUE(form.Ended());
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(Desktop().messages.size(), 1u);
+    EXPECT_NE(Desktop().messages[0].find("cannot open " + file.string() + ": Permission denied"),
+              std::string::npos)
+        << Desktop().messages[0];
+    ExpectTheWayOut(Desktop().messages[0], file);
+}
 
 TEST_F(FaultMachine, ASettingsFileThatIsAFolderGivesDefaultsAndItsSaveIsReported) {
     const fs::path file = settingsDir_ / "rvt.ini";

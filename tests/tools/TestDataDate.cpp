@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+#include <functional>
+#include <iostream>
 
 #include "ToolsTestSupport.h"
 #include "prepare/DataDate.h"
@@ -8,6 +15,7 @@ namespace kelvora {
 namespace {
 
 using namespace std::chrono;
+using DataTime = std::filesystem::file_time_type;
 
 TEST(DataDateTest, NewestStatedDate) {
     const struct {
@@ -26,22 +34,111 @@ TEST(DataDateTest, NewestStatedDate) {
     }
 }
 
-TEST(DataDateTest, JpostalDataTimeIsNoonUtcOfTheStatedDay) {
-    EXPECT_EQ(DataTime::clock::to_sys(JpostalDataTime(test::Fixture("jpostal"))),
-              sys_days{2025y / 9 / 30} + hours{12});
+TEST(DataDateTest, JpostalDataDayIsTheStatedDay) {
+    EXPECT_EQ(JpostalDataDay(test::Fixture("jpostal")), 2025y / 9 / 30);
 }
 
-TEST(DataDateTest, JpostalFolderWithoutAStatedDateIsAnError) {
-    test::TemporaryFolder folder;
-    test::WriteBytes(folder / "000.json",
-                     "jQuery_jpostal_callback(\n[[\"_000info\",\"\",\"ver2.13\"]]\n);\n");
+// A file that is removed afterwards, on tmpfs where there is one: tmpfs keeps 64-bit times, where
+// other file systems (ext4 with small inodes) cut them to 32 bits.
+class ScratchFile {
+public:
+    ScratchFile() {
+#ifndef _WIN32
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path folder =
+            std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+#else
+        const std::filesystem::path folder = std::filesystem::temp_directory_path();
+#endif
+        path_ = folder / ("KEN_ALL-" + std::to_string(std::random_device{}()) + ".CSV");
+        test::WriteBytes(path_, "");
+    }
+    ~ScratchFile() { std::filesystem::remove(path_); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ErrorOf(const std::function<void()>& run) {
     try {
-        JpostalDataTime(folder.Path());
-        FAIL() << "no date stated, yet no error";
+        run();
     } catch (const InputError& error) {
-        EXPECT_NE(std::string(error.what()).find("000.json"), std::string::npos) << error.what();
+        return error.what();
+    }
+    return "no error";
+}
+
+// A forged date overflowed the conversion to a file time, or wrapped to another century.
+TEST(DataDateTest, JpostalDatesOutsideTheSaneRangeAreErrorsNamingTheDate) {
+    for (const std::string date :
+         {"9999-12-31", "2262-04-12", "2108-01-01", "1000-01-01", "1979-12-31"}) {
+        test::TemporaryFolder folder;
+        test::WriteBytes(
+            folder / "000.json",
+            "jQuery_jpostal_callback(\n[[\"_000info\",\"\",\"ver2.13 " + date + "\"]]\n);\n");
+        const std::string error = ErrorOf([&] { JpostalDataDay(folder.Path()); });
+        EXPECT_NE(error.find("000.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(date + ", is not a date from 1980-01-01 to 2107-12-31"),
+                  std::string::npos)
+            << error;
     }
 }
+
+TEST(DataDateTest, FileDayIsTheDaySetInEveryTimeZoneNearJapan) {
+    test::TemporaryFolder folder;
+    const auto file = folder / "KEN_ALL.CSV";
+    test::WriteBytes(file, "");
+    for (const DataDay day : {kFirstDataDay, DataDay{2026y / 5 / 26}, kLastDataDay}) {
+        SetDataDay(file, day);
+        EXPECT_EQ(FileDataDay(file), day) << DateText(day);
+    }
+}
+
+#ifndef _WIN32
+// Sets the modified time in seconds after 1970, as the system keeps it (std::filesystem's own
+// conversion wraps beyond 2262); false when the file system does not keep that time.
+bool SetModifiedSeconds(const std::filesystem::path& file, time_t seconds) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    struct stat info {};
+    return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0 && ::stat(file.c_str(), &info) == 0 &&
+           info.st_mtime == seconds;
+}
+
+// A file dated 2262 or later made prepare fail with "Value too large for defined data type".
+TEST(DataDateTest, FileDatesOutsideTheSaneRangeAreErrorsNamingTheDate) {
+    for (const DataDay day : {DataDay{1975y / 1 / 1}, DataDay{2300y / 1 / 1}}) {
+        const ScratchFile scratch;
+        const auto& file = scratch.Path();
+        const sys_seconds noon = sys_days{day} + hours{12};
+        if (!SetModifiedSeconds(file, noon.time_since_epoch().count())) {
+            std::cout << "the file system does not keep the time of " << DateText(day) << "\n";
+            continue;
+        }
+        const std::string message = ErrorOf([&] { FileDataDay(file); });
+        EXPECT_NE(message.find(file.string() + " (its modified time): the date of its data, " +
+                               DateText(day) + ", is not a date from 1980-01-01 to 2107-12-31"),
+                  std::string::npos)
+            << message;
+    }
+}
+
+// A time stamp that has no date on this platform (the year overflows) gave "-1126091476/1/0".
+TEST(DataDateTest, FileTimeWithoutALocalDateIsAnError) {
+    const ScratchFile scratch;
+    const auto& file = scratch.Path();
+    if (!SetModifiedSeconds(file, 99999999999999999)) {
+        GTEST_SKIP() << "the file system here does not keep such a time";
+    }
+    const std::string error = ErrorOf([&] { FileDataDay(file); });
+    EXPECT_NE(error.find("the modified time of " + file.string() +
+                         " (99999999999999999 s after 1970) has no date"),
+              std::string::npos)
+        << error;
+}
+#endif
 
 }  // namespace
 }  // namespace kelvora

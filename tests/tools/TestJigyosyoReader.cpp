@@ -47,7 +47,7 @@ TEST(JigyosyoReaderTest, EveryRowOfTheRealFileBecomesOneRecordOfItsKind) {
     EXPECT_GT(boxes, 0);
     EXPECT_LT(boxes, static_cast<long>(kinds.size()));
 
-    const std::vector<std::u16string> lines = PreparedLines(records);
+    const std::vector<std::u16string> lines = PrepareRecords(records).lines;
     EXPECT_EQ(lines.size(), records.size());
     const auto has = [&](const std::u16string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();

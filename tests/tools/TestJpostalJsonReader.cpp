@@ -20,7 +20,7 @@ TEST(JpostalJsonReaderTest, FixtureFolderGivesMendedRecords) {
     std::vector<PostalRecord> records;
     ReadJpostalJsonFolder(test::Fixture("jpostal"), records);
     EXPECT_EQ(
-        Utf8Lines(PreparedLines(records)),
+        Utf8Lines(PrepareRecords(records).lines),
         Utf8Lines({
             test::AreaLine(u"0240341", u"岩手県和賀郡西和賀町杉名畑"),
             test::AreaLine(u"1000000", u"東京都千代田区"),

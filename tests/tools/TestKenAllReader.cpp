@@ -53,13 +53,13 @@ TEST(KenAllReaderTest, QuirksFixtureGivesCleanAddresses) {
         AreaLine(u"9600101", u"福島県福島市瀬上町"),
         AreaLine(u"9800811", u"宮城県仙台市青葉区一番町"),
     };
-    EXPECT_EQ(Utf8Lines(PreparedLines(records)), Utf8Lines(expected));
+    EXPECT_EQ(Utf8Lines(PrepareRecords(records).lines), Utf8Lines(expected));
 }
 
 TEST(KenAllReaderTest, Utf8FileIsRecognised) {
     std::vector<PostalRecord> records;
     ReadKenAllFile(test::Fixture("utf_ken_all_tokyo.csv"), records);
-    EXPECT_EQ(Utf8Lines(PreparedLines(records)),
+    EXPECT_EQ(Utf8Lines(PrepareRecords(records).lines),
               Utf8Lines({AreaLine(u"1000001", u"東京都千代田区千代田"),
                          AreaLine(u"1000005", u"東京都千代田区丸の内"),
                          AreaLine(u"1006501", u"東京都千代田区丸の内新丸の内ビルディング１階"),

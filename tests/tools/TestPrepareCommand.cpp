@@ -11,26 +11,20 @@
 #include "postal/RecordStore.h"
 #include "prepare/DataDate.h"
 #include "prepare/InputText.h"
-#include "ui/cli/Commands.h"
 
 namespace kelvora {
 namespace {
 
 std::string FixtureArgument(std::string_view name) { return test::Fixture(name).string(); }
 
-// Runs kelvora-cli prepare with the arguments.
-int RunPrepareCommand(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "prepare");
-    return RunCommandLine(arguments);
-}
-
 TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     test::TemporaryFolder folder;
     const auto out = folder / "data" / "qlKEN_ALL.CSV";
-    ASSERT_EQ(RunPrepareCommand({"--ken-all", FixtureArgument("utf_ken_all_tokyo.csv"), "--ken-all",
+    ASSERT_EQ(
+        test::RunPrepareCommand({"--ken-all", FixtureArgument("utf_ken_all_tokyo.csv"), "--ken-all",
                                  FixtureArgument("KEN_ALL_quirks.CSV"), "--jpostal-json",
                                  FixtureArgument("jpostal"), "-o", out.string()}),
-              0);
+        0);
     RecordStore store;
     store.Load(DecodeCp932(test::ReadBytes(out)), out.string());
     // 4 + 29 + 7 records, less the five that two inputs share (0240341, 1000000, 1000001,
@@ -39,31 +33,44 @@ TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     EXPECT_EQ(store.Record(0), test::AreaLine(u"0240341", u"岩手県和賀郡西和賀町杉名畑"));
     EXPECT_EQ(store.Record(13), test::AreaLine(u"1000001", u"東京都千代田区千代田"));
     EXPECT_EQ(store.Record(34), test::AreaLine(u"9800811", u"宮城県仙台市青葉区一番町"));
+    // The address index beside it: a row for each of the 4 + 31 + 8 records read.
+    const auto index = folder / "data" / "qlKEN_ALL.index.tsv";
+    const std::string rows = test::ReadBytes(index);
+    const std::string header = rows.substr(0, rows.find('\n'));
+    EXPECT_TRUE(header.starts_with("#kelvora-address-index\tversion=1\tdate=")) << header;
+    EXPECT_TRUE(header.ends_with("\trecords=35")) << header;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2 + 43);
+    EXPECT_EQ(std::filesystem::last_write_time(index), std::filesystem::last_write_time(out));
 }
 
-TEST(PrepareCommandTest, OutputTakesTheDateOfTheNewestInputsData) {
+TEST(PrepareCommandTest, OutputAndIndexTakeTheDateOfTheNewestInputsData) {
     using namespace std::chrono;
     test::TemporaryFolder folder;
     const auto older = folder / "older.csv";
     const auto newer = folder / "newer.csv";
     std::filesystem::copy_file(test::Fixture("utf_ken_all_tokyo.csv"), older);
     std::filesystem::copy_file(test::Fixture("KEN_ALL_quirks.CSV"), newer);
-    const sys_seconds olderTime = sys_days{2024y / 12 / 27} + hours{9};
-    const sys_seconds newerTime = sys_days{2025y / 1 / 31} + hours{9};
-    SetDataTime(older, DataTime::clock::from_sys(olderTime));
-    SetDataTime(newer, DataTime::clock::from_sys(newerTime));
+    SetDataDay(older, 2024y / 12 / 27);
+    SetDataDay(newer, 2025y / 1 / 31);
     const auto out = folder / "qlKEN_ALL.CSV";
-    const auto outTime = [&] { return DataTime::clock::to_sys(FileDataTime(out)); };
+    const auto index = folder / "qlKEN_ALL.index.tsv";
+    const auto IndexDate = [&] {
+        const std::string header = test::ReadBytes(index).substr(0, 60);
+        return header.substr(header.find("date=") + 5, 10);
+    };
 
-    ASSERT_EQ(RunPrepareCommand(
+    ASSERT_EQ(test::RunPrepareCommand(
                   {"--ken-all", newer.string(), "--ken-all", older.string(), "-o", out.string()}),
               0);
-    EXPECT_EQ(outTime(), newerTime);
+    EXPECT_EQ(FileDataDay(out), 2025y / 1 / 31);
+    EXPECT_EQ(FileDataDay(index), 2025y / 1 / 31);
+    EXPECT_EQ(IndexDate(), "2025-01-31");
     // The package's stated date (30 September 2025) is newer than both files.
-    ASSERT_EQ(RunPrepareCommand({"--ken-all", older.string(), "--jpostal-json",
-                                 FixtureArgument("jpostal"), "-o", out.string()}),
+    ASSERT_EQ(test::RunPrepareCommand({"--ken-all", older.string(), "--jpostal-json",
+                                       FixtureArgument("jpostal"), "-o", out.string()}),
               0);
-    EXPECT_EQ(outTime(), sys_days{2025y / 9 / 30} + hours{12});
+    EXPECT_EQ(FileDataDay(out), 2025y / 9 / 30);
+    EXPECT_EQ(IndexDate(), "2025-09-30");
 }
 
 TEST(PrepareCommandTest, MalformedArgumentsAreErrors) {
@@ -75,7 +82,7 @@ TEST(PrepareCommandTest, MalformedArgumentsAreErrors) {
         {"--ken-all", "KEN_ALL.CSV", "--zip", "x", "-o", "out.csv"},
     };
     for (const auto& arguments : cases) {
-        EXPECT_EQ(RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(test::RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
     }
 }
 
@@ -83,7 +90,9 @@ TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
     test::TemporaryFolder folder;
     const auto out = folder / "qlKEN_ALL.CSV";
     const auto damaged = folder / "KEN_ALL.CSV";
+    const auto index = folder / "qlKEN_ALL.index.tsv";
     test::WriteBytes(out, "old data");
+    test::WriteBytes(index, "old index");
     test::WriteBytes(damaged,
                      test::ReadBytes(test::Fixture("KEN_ALL_quirks.CSV")) + "13101,\"100  \"\r\n");
     const std::vector<std::vector<std::string>> failing{
@@ -92,18 +101,19 @@ TEST(PrepareCommandTest, FailedRunLeavesTheOldFile) {
         {"--jigyosyo", FixtureArgument("KEN_ALL_quirks.CSV"), "-o", out.string()},
     };
     for (const auto& arguments : failing) {
-        EXPECT_EQ(RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(test::RunPrepareCommand(arguments), 2) << testing::PrintToString(arguments);
         EXPECT_EQ(test::ReadBytes(out), "old data");
+        EXPECT_EQ(test::ReadBytes(index), "old index");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
-              2);
+              3);
 }
 
 // Runs prepare and returns its exit status with what it printed to the error stream.
 std::pair<int, std::string> RunCapturingErrors(const std::vector<std::string>& arguments) {
     testing::internal::CaptureStderr();
-    const int status = RunPrepareCommand(arguments);
+    const int status = test::RunPrepareCommand(arguments);
     return {status, testing::internal::GetCapturedStderr()};
 }
 

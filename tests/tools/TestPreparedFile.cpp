@@ -20,14 +20,14 @@ TEST(PreparedFileTest, TrailingFieldsAreSevenCharactersWithoutDigits) {
 
 TEST(PreparedFileTest, OrdersByCodeAreasFirstAndDropsDuplicates) {
     const std::vector<PostalRecord> records{
-        {u"1000001", u"東京都千代田区千代田　本社", RecordKind::Office},
-        {u"1000001", u"東京都千代田区千代田", RecordKind::Area},
-        {u"0600000", u"北海道札幌市中央区", RecordKind::Area},
-        {u"1000001", u"東京都千代田区千代田　私書箱", RecordKind::PoBox},
-        {u"1000001", u"東京都千代田区北", RecordKind::Area},
-        {u"1000001", u"東京都千代田区千代田", RecordKind::Area},
+        {u"1000001", u"東京都千代田区千代田　本社", RecordKind::Office, {}},
+        {u"1000001", u"東京都千代田区千代田", RecordKind::Area, {}},
+        {u"0600000", u"北海道札幌市中央区", RecordKind::Area, {}},
+        {u"1000001", u"東京都千代田区千代田　私書箱", RecordKind::PoBox, {}},
+        {u"1000001", u"東京都千代田区北", RecordKind::Area, {}},
+        {u"1000001", u"東京都千代田区千代田", RecordKind::Area, {}},
     };
-    EXPECT_EQ(PreparedLines(records),
+    EXPECT_EQ(PrepareRecords(records).lines,
               (std::vector<std::u16string>{
                   test::AreaLine(u"0600000", u"北海道札幌市中央区"),
                   test::AreaLine(u"1000001", u"東京都千代田区千代田"),

@@ -11,8 +11,15 @@
 
 #include "desktop/AnsiCodec.h"
 #include "prepare/PostalRecord.h"
+#include "ui/cli/Commands.h"
 
 namespace kelvora::test {
+
+// Runs kelvora-cli prepare with the arguments.
+inline int RunPrepareCommand(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "prepare");
+    return RunCommandLine(arguments);
+}
 
 inline std::filesystem::path Fixture(std::string_view name) {
     return std::filesystem::path(KELVORA_TOOLS_FIXTURES) / name;

@@ -1,5 +1,7 @@
 #include "prepare/CleanTownArea.h"
 
+#include <algorithm>
+
 namespace kelvora {
 namespace {
 
@@ -79,6 +81,21 @@ std::u16string CleanTownArea(std::u16string_view city, std::u16string_view town)
     // What is left of a list or a range of places is not one place: "甲、乙", "１～３丁目".
     if (cleaned.find_first_of(u"～、（）") != std::u16string::npos) return u"";
     return cleaned;
+}
+
+}  // namespace kelvora
+
+namespace kelvora {
+
+TownAndNote SplitTownNote(std::u16string_view city, std::u16string_view town) {
+    if (IsNoTownNote(town) || IsWholeMunicipality(city, town)) return {u"", std::u16string(town)};
+    const size_t open = std::min(town.find(kOpen), town.size());
+    return {std::u16string(town.substr(0, open)), std::u16string(town.substr(open))};
+}
+
+std::u16string_view TownReading(std::u16string_view town, std::u16string_view reading) {
+    if (town.empty()) return {};
+    return reading.substr(0, std::min(reading.find(kOpen), reading.size()));
 }
 
 }  // namespace kelvora

@@ -43,7 +43,21 @@ std::string DisplayName(const std::filesystem::path& path) {
 std::u16string DecodeJapanPostText(std::string_view bytes) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    return IsValidUtf8(bytes) ? FromUtf8(bytes) : DecodeCp932(bytes);
+    if (!IsValidUtf8(bytes)) return DecodeCp932(bytes);
+    std::u16string text = FromUtf8(bytes);
+    MapToCp932Forms(text);
+    return text;
+}
+
+void MapToCp932Forms(std::u16string& text) {
+    // Windows maps these between Unicode and CP932 one way only, where glibc's iconv refuses them:
+    // utf_ken_all.csv writes U+2212 and U+301C where KEN_ALL.CSV has － and ～.
+    constexpr std::u16string_view kUnicode = u"\u2212\u301C\u2016\u2014\u00A2\u00A3\u00AC";
+    constexpr std::u16string_view kCp932 = u"\uFF0D\uFF5E\u2225\u2015\uFFE0\uFFE1\uFFE2";
+    static_assert(kUnicode.size() == kCp932.size());
+    for (char16_t& c : text) {
+        if (const size_t at = kUnicode.find(c); at != std::u16string_view::npos) c = kCp932[at];
+    }
 }
 
 void ThrowUndecodableLine(const std::string& sourceName, size_t lineNumber) {

@@ -22,7 +22,13 @@ std::string DisplayName(const std::filesystem::path& path);
 // UTF-8 (with or without a byte-order mark) when the bytes are valid UTF-8, otherwise CP932.
 // KEN_ALL.CSV is CP932 and utf_ken_all.csv UTF-8; a CP932 file with kana or kanji is never
 // valid UTF-8. Bytes that are not CP932 decode to U+FFFD.
+// UTF-8 text is brought to CP932's forms (MapToCp932Forms), so that KEN_ALL.CSV and
+// utf_ken_all.csv give the same records.
 std::u16string DecodeJapanPostText(std::string_view bytes);
+
+// Replaces the characters whose CP932 form is another character (U+2212 MINUS SIGN becomes
+// U+FF0D －, U+301C WAVE DASH U+FF5E ～; also ‖ —, ¢ £ ¬) by that character.
+void MapToCp932Forms(std::u16string& text);
 
 void ThrowUndecodableLine(const std::string& sourceName, size_t lineNumber);
 

@@ -4,11 +4,14 @@
 #include "prepare/CsvFields.h"
 #include "prepare/InputError.h"
 #include "prepare/InputText.h"
+#include "prepare/JapanPostInput.h"
+#include "prepare/Reading.h"
 
 namespace kelvora {
 namespace {
 
 constexpr size_t kColumns = 13;
+constexpr size_t kNameKanaColumn = 1;
 constexpr size_t kNameColumn = 2;
 constexpr size_t kPrefectureColumn = 3;
 constexpr size_t kCityColumn = 4;
@@ -44,15 +47,24 @@ void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
     ForEachInputLine(text, sourceName, [&](std::u16string_view line, size_t lineNumber) {
         const auto row =
             ParsePostalCsvRow(line, kColumns, kCodeColumn, "JIGYOSYO", sourceName, lineNumber);
+        AddressParts parts;
+        parts.prefecture = row[kPrefectureColumn];
+        parts.city = row[kCityColumn];
+        parts.town = row[kTownColumn];
+        parts.office = row[kNameColumn];
+        parts.officeKana = FullWidthReading(row[kNameKanaColumn]);
+        parts.street = row[kStreetColumn];
         records.push_back({row[kCodeColumn],
                            OfficeAddress(row[kPrefectureColumn], row[kCityColumn], row[kTownColumn],
                                          row[kStreetColumn], row[kNameColumn]),
-                           ParseKind(row[kKindColumn], sourceName, lineNumber)});
+                           ParseKind(row[kKindColumn], sourceName, lineNumber), std::move(parts)});
     });
 }
 
-void ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
-    ReadJigyosyo(DecodeJapanPostText(ReadInputBytes(path)), DisplayName(path), records);
+DataDay ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
+    const JapanPostText input = ReadJapanPostFile(path, "JIGYOSYO.CSV");
+    ReadJigyosyo(input.text, input.sourceName, records);
+    return input.day;
 }
 
 }  // namespace kelvora

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "prepare/DataDate.h"
 #include "prepare/PostalRecord.h"
 
 namespace kelvora {
@@ -14,7 +15,8 @@ namespace kelvora {
 // Appends one record per row in file order. Throws InputError naming the line of a malformed row.
 void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
                   std::vector<PostalRecord>& records);
-void ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records);
+// The file is JIGYOSYO.CSV or the zip holding it; returns the date of its data.
+DataDay ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records);
 
 // The address of a business office: prefecture, city, town, street part, U+3000, office name.
 std::u16string OfficeAddress(std::u16string_view prefecture, std::u16string_view city,

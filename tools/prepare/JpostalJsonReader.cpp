@@ -9,11 +9,20 @@
 #include "prepare/InputText.h"
 #include "prepare/JigyosyoReader.h"
 #include "prepare/JsonpRows.h"
+#include "prepare/Reading.h"
 
 namespace kelvora {
 namespace {
 
 constexpr size_t kColumns = 6;  // code, prefecture, city, town, street part, office name
+// Then the readings of prefecture, city and town, in half-width katakana, where the row has them.
+constexpr size_t kPrefectureKanaColumn = 6;
+constexpr size_t kCityKanaColumn = 7;
+constexpr size_t kTownKanaColumn = 8;
+
+std::u16string_view Field(const JsonRow& row, size_t column) {
+    return column < row.size() ? std::u16string_view(row[column]) : std::u16string_view();
+}
 
 bool IsDigits(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
@@ -52,20 +61,33 @@ void ReadJpostalJson(std::string_view text, const std::string& sourceName,
         const std::u16string& town = row[3];
         const std::u16string& street = row[4];
         const std::u16string& name = row[5];
+        AddressParts parts;
+        parts.prefecture = prefecture;
+        parts.city = city;
+        parts.prefectureKana = FullWidthReading(Field(row, kPrefectureKanaColumn));
+        parts.cityKana = FullWidthReading(Field(row, kCityKanaColumn));
         if (name.empty()) {
+            TownAndNote split = SplitTownNote(city, town);
+            parts.townKana = TownReading(split.town, FullWidthReading(Field(row, kTownKanaColumn)));
+            parts.town = std::move(split.town);
+            parts.note = std::move(split.note);
             records.push_back({std::u16string(code), prefecture + city + CleanTownArea(city, town),
-                               RecordKind::Area});
+                               RecordKind::Area, std::move(parts)});
         } else {
             const bool poBox = street.find(u"私書箱") != std::u16string::npos;
+            parts.town = town;
+            parts.office = name;
+            parts.street = street;
             records.push_back({std::u16string(code),
                                OfficeAddress(prefecture, city, town, street, name),
-                               poBox ? RecordKind::PoBox : RecordKind::Office});
+                               poBox ? RecordKind::PoBox : RecordKind::Office, std::move(parts)});
         }
     }
 }
 
-void ReadJpostalJsonFolder(const std::filesystem::path& folder,
-                           std::vector<PostalRecord>& records) {
+DataDay ReadJpostalJsonFolder(const std::filesystem::path& folder,
+                              std::vector<PostalRecord>& records) {
+    const DataDay day = JpostalDataDay(folder);
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -78,6 +100,7 @@ void ReadJpostalJsonFolder(const std::filesystem::path& folder,
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
         ReadJpostalJson(ReadInputBytes(file), DisplayName(file), records);
+    return day;
 }
 
 }  // namespace kelvora

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "prepare/DataDate.h"
 #include "prepare/PostalRecord.h"
 
 namespace kelvora {
@@ -18,7 +19,9 @@ namespace kelvora {
 void ReadJpostalJson(std::string_view text, const std::string& sourceName,
                      std::vector<PostalRecord>& records);
 
-// Reads every NNN.json in the folder, in name order. Throws InputError when the folder holds none.
-void ReadJpostalJsonFolder(const std::filesystem::path& folder, std::vector<PostalRecord>& records);
+// Reads every NNN.json in the folder, in name order, and returns the date the package states for
+// its data (JpostalDataDay). Throws InputError when the folder holds none.
+DataDay ReadJpostalJsonFolder(const std::filesystem::path& folder,
+                              std::vector<PostalRecord>& records);
 
 }  // namespace kelvora

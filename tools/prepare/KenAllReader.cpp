@@ -7,19 +7,27 @@
 #include "prepare/CsvFields.h"
 #include "prepare/InputError.h"
 #include "prepare/InputText.h"
+#include "prepare/JapanPostInput.h"
+#include "prepare/Reading.h"
 
 namespace kelvora {
 namespace {
 
 constexpr size_t kColumns = 15;
 constexpr size_t kCodeColumn = 2;
+constexpr size_t kPrefectureKanaColumn = 3;
+constexpr size_t kCityKanaColumn = 4;
+constexpr size_t kTownKanaColumn = 5;
 constexpr size_t kPrefectureColumn = 6;
 constexpr size_t kCityColumn = 7;
 constexpr size_t kTownColumn = 8;
+constexpr size_t kFirstFlagColumn = 9;
+constexpr size_t kFlagCount = 4;
 
 struct TownRow {
     size_t firstLine = 0;
     std::u16string code, prefecture, city, town;
+    std::u16string prefectureKana, cityKana, townKana, lastTownKana, flags;
 
     bool HasOpenBracket() const {
         return std::count(town.begin(), town.end(), u'（') >
@@ -33,8 +41,37 @@ struct TownRow {
 TownRow ParseRow(std::u16string_view line, const std::string& sourceName, size_t lineNumber) {
     const auto row =
         ParsePostalCsvRow(line, kColumns, kCodeColumn, "KEN_ALL", sourceName, lineNumber);
-    return TownRow{lineNumber, row[kCodeColumn], row[kPrefectureColumn], row[kCityColumn],
-                   row[kTownColumn]};
+    std::u16string flags;
+    for (size_t column = kFirstFlagColumn; column < kFirstFlagColumn + kFlagCount; ++column) {
+        flags += row[column];
+    }
+    return TownRow{lineNumber,           row[kCodeColumn],     row[kPrefectureColumn],
+                   row[kCityColumn],     row[kTownColumn],     row[kPrefectureKanaColumn],
+                   row[kCityKanaColumn], row[kTownKanaColumn], row[kTownKanaColumn],
+                   std::move(flags)};
+}
+
+// KEN_ALL.CSV splits a long town area over rows; the reading goes on in the next row, or, where it
+// was short enough, stands again whole in each row.
+void JoinSplitRow(TownRow& open, TownRow&& next) {
+    open.town += next.town;
+    if (next.townKana != open.lastTownKana) open.townKana += next.townKana;
+    open.lastTownKana = std::move(next.townKana);
+}
+
+PostalRecord AreaRecord(const TownRow& row) {
+    TownAndNote split = SplitTownNote(row.city, row.town);
+    AddressParts parts;
+    parts.prefecture = row.prefecture;
+    parts.city = row.city;
+    parts.prefectureKana = FullWidthReading(row.prefectureKana);
+    parts.cityKana = FullWidthReading(row.cityKana);
+    parts.townKana = TownReading(split.town, FullWidthReading(row.townKana));
+    parts.town = std::move(split.town);
+    parts.note = std::move(split.note);
+    parts.flags = row.flags;
+    return {row.code, row.prefecture + row.city + CleanTownArea(row.city, row.town),
+            RecordKind::Area, std::move(parts)};
 }
 
 }  // namespace
@@ -51,14 +88,12 @@ void ReadKenAll(std::u16string_view text, const std::string& sourceName,
                                  "the town area's \"（\" is not closed before line " +
                                      std::to_string(lineNumber));
             }
-            open->town += row.town;
+            JoinSplitRow(*open, std::move(row));
         } else {
             open = std::move(row);
         }
         if (open->HasOpenBracket()) return;
-        records.push_back({open->code,
-                           open->prefecture + open->city + CleanTownArea(open->city, open->town),
-                           RecordKind::Area});
+        records.push_back(AreaRecord(*open));
         open.reset();
     });
     if (open) {
@@ -67,8 +102,10 @@ void ReadKenAll(std::u16string_view text, const std::string& sourceName,
     }
 }
 
-void ReadKenAllFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
-    ReadKenAll(DecodeJapanPostText(ReadInputBytes(path)), DisplayName(path), records);
+DataDay ReadKenAllFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
+    const JapanPostText input = ReadJapanPostFile(path, "KEN_ALL.CSV or utf_ken_all.csv");
+    ReadKenAll(input.text, input.sourceName, records);
+    return input.day;
 }
 
 }  // namespace kelvora

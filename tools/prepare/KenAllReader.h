@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "prepare/DataDate.h"
 #include "prepare/PostalRecord.h"
 
 namespace kelvora {
@@ -15,6 +16,7 @@ namespace kelvora {
 // joined first, then cleaned (CleanTownArea). Throws InputError naming the line of a malformed row.
 void ReadKenAll(std::u16string_view text, const std::string& sourceName,
                 std::vector<PostalRecord>& records);
-void ReadKenAllFile(const std::filesystem::path& path, std::vector<PostalRecord>& records);
+// The file is KEN_ALL.CSV or utf_ken_all.csv, or the zip holding it; returns the date of its data.
+DataDay ReadKenAllFile(const std::filesystem::path& path, std::vector<PostalRecord>& records);
 
 }  // namespace kelvora

@@ -6,6 +6,8 @@
 
 #include "desktop/DesktopServices.h"
 #include "desktop/FileBytes.h"
+#include "postal/AddressIndexFormat.h"
+#include "prepare/AddressIndex.h"
 #include "prepare/DataDate.h"
 #include "prepare/InputError.h"
 #include "prepare/InputText.h"
@@ -17,7 +19,7 @@
 namespace kelvora {
 namespace {
 
-using Reader = void (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
+using Reader = DataDay (*)(const std::filesystem::path&, std::vector<PostalRecord>&);
 
 Reader ReaderOf(PrepareInput::Kind kind) {
     switch (kind) {
@@ -38,17 +40,6 @@ void CreateParentFolders(const std::filesystem::path& path) {
         throw InputError("cannot create the folder " + DisplayName(path.parent_path()) + ": " +
                          error.message());
     }
-}
-
-// The date of the newest input's data.
-DataTime NewestDataTime(const std::vector<PrepareInput>& inputs) {
-    DataTime newest = DataTime::min();
-    for (const PrepareInput& input : inputs) {
-        const DataTime time = input.kind == PrepareInput::JpostalJson ? JpostalDataTime(input.path)
-                                                                      : FileDataTime(input.path);
-        newest = std::max(newest, time);
-    }
-    return newest;
 }
 
 // The output is replaced by renaming a new file over it, which must never happen to a device, a
@@ -72,16 +63,26 @@ int RunPrepareCommand(const std::vector<PrepareInput>& inputs,
     try {
         CheckOutputReplaceable(output);
         std::vector<PostalRecord> records;
-        for (const PrepareInput& input : inputs) ReaderOf(input.kind)(input.path, records);
+        DataDay newest = kFirstDataDay;  // the date of the newest input's data
+        for (const PrepareInput& input : inputs) {
+            newest = std::max(newest, ReaderOf(input.kind)(input.path, records));
+        }
         const size_t read = records.size();
-        const std::vector<std::u16string> lines = PreparedLines(std::move(records));
-        const DataTime dataTime = NewestDataTime(inputs);
+        const PreparedData prepared = PrepareRecords(std::move(records));
+        const std::filesystem::path index = AddressIndexPath(output);
+        CheckOutputReplaceable(index);
+        const std::string dataBytes = EncodePreparedFile(prepared.lines);
+        const std::string indexBytes = EncodeAddressIndex(prepared, newest);
         CreateParentFolders(output);
-        ReplaceFileBytes(output.u16string(), EncodePreparedFile(lines));
-        SetDataTime(output, dataTime);
+        ReplaceFileBytes(output.u16string(), dataBytes);
+        SetDataDay(output, newest);
+        ReplaceFileBytes(index.u16string(), indexBytes);
+        SetDataDay(index, newest);
         std::fprintf(stderr,
-                     "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped)\n",
-                     lines.size(), DisplayName(output).c_str(), read - lines.size());
+                     "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped), "
+                     "their address index to %s\n",
+                     prepared.lines.size(), DisplayName(output).c_str(),
+                     read - prepared.lines.size(), DisplayName(index).c_str());
         return 0;
     } catch (const InputError& error) {
         std::fprintf(stderr, "kelvora-cli prepare: %s\n", error.what());

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <numeric>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "desktop/AnsiCodec.h"
 #include "postal/RecordStore.h"
@@ -25,21 +26,34 @@ std::u16string_view TrailingField(RecordKind kind) {
     return u"\u3000\u3000\u3000\u3000\u3000\u3000\u3000";
 }
 
-std::vector<std::u16string> PreparedLines(std::vector<PostalRecord> records) {
+PreparedData PrepareRecords(std::vector<PostalRecord> records) {
     std::stable_sort(records.begin(), records.end(),
                      [](const PostalRecord& a, const PostalRecord& b) {
                          if (a.code != b.code) return a.code < b.code;
                          return a.kind == RecordKind::Area && b.kind != RecordKind::Area;
                      });
-    std::vector<std::u16string> lines;
-    lines.reserve(records.size());
-    std::unordered_set<std::u16string> seen;
+    PreparedData prepared;
+    std::unordered_map<std::u16string, size_t> lineNumbers;
+    std::vector<size_t> lineOfRecord;
+    lineOfRecord.reserve(records.size());
     for (const PostalRecord& record : records) {
         std::u16string line =
             record.code + u" " + record.address + std::u16string(TrailingField(record.kind));
-        if (seen.insert(line).second) lines.push_back(std::move(line));
+        const auto [at, added] = lineNumbers.try_emplace(line, prepared.lines.size() + 1);
+        if (added) prepared.lines.push_back(std::move(line));
+        lineOfRecord.push_back(at->second);
     }
-    return lines;
+    std::vector<size_t> order(records.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return lineOfRecord[a] < lineOfRecord[b]; });
+    prepared.records.reserve(records.size());
+    prepared.recordLines.reserve(records.size());
+    for (const size_t index : order) {
+        prepared.records.push_back(std::move(records[index]));
+        prepared.recordLines.push_back(lineOfRecord[index]);
+    }
+    return prepared;
 }
 
 std::string EncodePreparedFile(const std::vector<std::u16string>& lines) {

@@ -14,9 +14,17 @@ namespace kelvora {
 // no digit in it can match a search by code.
 std::u16string_view TrailingField(RecordKind kind);
 
-// The records' lines: ordered by code, within one code the areas before the offices and boxes,
-// each in the order given; a line equal to an earlier one is dropped.
-std::vector<std::u16string> PreparedLines(std::vector<PostalRecord> records);
+// The records ordered as the data file lists them, and the file's lines.
+struct PreparedData {
+    std::vector<std::u16string> lines;
+    std::vector<PostalRecord> records;
+    std::vector<size_t> recordLines;  // the 1-based number of each record's line
+};
+
+// Orders the records by code, within one code the areas before the offices and boxes, each in the
+// order given. A record whose line equals an earlier one's shares that line; the records are then
+// ordered by line, keeping the order given within one line.
+PreparedData PrepareRecords(std::vector<PostalRecord> records);
 
 // The whole file: the lines and the end line "eNd", each ended by CR LF, in CP932. Throws
 // InputError when there are more lines than the tool can load (RecordStore::kCapacity) or a line

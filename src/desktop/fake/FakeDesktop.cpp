@@ -118,6 +118,13 @@ void FakeDesktop::WriteTextFile(const std::u16string& path, const std::u16string
     files[path] = EncodeAnsi(text);
 }
 
+void FakeDesktop::RemoveFile(const std::u16string& path) {
+    Record("RemoveFile", path);
+    if (files.count(path) == 0) return;
+    if (!IsWritable(path)) throw ServiceError("cannot remove " + ToUtf8(path));
+    files.erase(path);
+}
+
 void FakeDesktop::AcquireLock(const std::u16string& path, int) {
     Record("AcquireLock", path);
     if (locksHeldElsewhere.count(path) != 0) {

@@ -59,6 +59,7 @@ public:
     std::u16string AppDataFolder() override;
     std::u16string ReadTextFile(const std::u16string& path) override;
     void WriteTextFile(const std::u16string& path, const std::u16string& text) override;
+    void RemoveFile(const std::u16string& path) override;
     // Fails at once, without waiting, on a lock held elsewhere.
     void AcquireLock(const std::u16string& path, int timeoutMs) override;
     void ReleaseLock(const std::u16string& path) override;

@@ -49,17 +49,12 @@ std::string XdgBaseFolder(const char* variable, const char* underHome) {
     return folder;
 }
 
-std::u16string UserCacheFile(std::u16string_view name) {
-    std::string folder;
+std::unique_ptr<CacheFiles> OpenUserCacheFolder() {
     try {
-        folder = XdgBaseFolder("XDG_CACHE_HOME", ".cache") + "/kelvora";
+        return OpenCacheFolder(FromUtf8(XdgBaseFolder("XDG_CACHE_HOME", ".cache") + "/kelvora"));
     } catch (const ServiceError&) {
-        return u"";  // no home folder: no cache
+        return nullptr;  // no home folder: no cache
     }
-    ::mkdir(folder.c_str(), 0700);
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return u"";
-    return FromUtf8(folder + "/") + std::u16string(name);
 }
 
 }  // namespace kelvora

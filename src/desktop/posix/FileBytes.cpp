@@ -71,9 +71,11 @@ std::string ReadFileBytes(const std::u16string& path16) {
 
 namespace {
 
+// The permissions of the file in the target's place, never those of a file a link there points
+// to; the set-user-id, set-group-id and sticky bits are not carried over.
 mode_t ReplacementMode(const std::string& path) {
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 0777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -93,7 +95,7 @@ void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) throw ServiceError("cannot create " + temporary + ": " + Reason());
     // mkostemp makes the file private; the replacement gets the old file's permissions, or those
-    // of any new file.
+    // of any new file (a link in the target's place is replaced, not followed).
     if (::fchmod(fd, ReplacementMode(path)) != 0) {
         const std::string reason = Reason();
         ::close(fd);

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <thread>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/FileBytes.h"
+#include "desktop/FileDates.h"
 
 namespace kelvora {
 namespace {
@@ -55,15 +55,7 @@ void PosixDesktop::CreateFolder(const std::u16string& path) {
 }
 
 LocalTime PosixDesktop::FileModifiedTime(const std::u16string& path) {
-    struct stat info {};
-    if (::stat(Native(path).c_str(), &info) != 0) {
-        throw ServiceError("cannot read the date of " + Native(path) + ": " + Reason());
-    }
-    std::tm local{};
-    const time_t seconds = info.st_mtime;
-    localtime_r(&seconds, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
+    return FileModifiedLocalTime(path);
 }
 
 std::u16string PosixDesktop::ReadTextFile(const std::u16string& path) {
@@ -72,6 +64,12 @@ std::u16string PosixDesktop::ReadTextFile(const std::u16string& path) {
 
 void PosixDesktop::WriteTextFile(const std::u16string& path, const std::u16string& text) {
     ReplaceFileBytes(path, EncodeAnsi(text));
+}
+
+void PosixDesktop::RemoveFile(const std::u16string& path) {
+    if (::unlink(Native(path).c_str()) != 0 && errno != ENOENT) {
+        throw ServiceError("cannot remove " + Native(path) + ": " + Reason());
+    }
 }
 
 void PosixDesktop::AcquireLock(const std::u16string& path, int timeoutMs) {

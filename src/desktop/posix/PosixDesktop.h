@@ -27,6 +27,7 @@ public:
     LocalTime FileModifiedTime(const std::u16string& path) override;
     std::u16string ReadTextFile(const std::u16string& path) override;
     void WriteTextFile(const std::u16string& path, const std::u16string& text) override;
+    void RemoveFile(const std::u16string& path) override;
 
     // flock on the file, which lasts while its descriptor is open.
     void AcquireLock(const std::u16string& path, int timeoutMs) override;

@@ -49,6 +49,7 @@ public:
     std::u16string AppDataFolder() override;
     std::u16string ReadTextFile(const std::u16string& path) override;
     void WriteTextFile(const std::u16string& path, const std::u16string& text) override;
+    void RemoveFile(const std::u16string& path) override;
 
     // The file opened without sharing: no other process opens it while the handle is open.
     void AcquireLock(const std::u16string& path, int timeoutMs) override;

@@ -1,10 +1,11 @@
 // Files and folders: attribute tests, folder creation, dates, the application-data folder, whole
-// text files and the lock between instances.
+// text files and their removal, and the lock between instances.
 #include <chrono>
 #include <thread>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/FileBytes.h"
+#include "desktop/FileDates.h"
 #include "desktop/win32/WideText.h"
 #include "desktop/win32/Win32Desktop.h"
 
@@ -44,14 +45,7 @@ void Win32Desktop::CreateFolder(const std::u16string& path) {
 }
 
 LocalTime Win32Desktop::FileModifiedTime(const std::u16string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    SYSTEMTIME universal{}, local{};
-    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
-        !FileTimeToSystemTime(&data.ftLastWriteTime, &universal) ||
-        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
-        throw ServiceError(LastErrorReport("cannot read the date of " + Utf8(path)));
-    }
-    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+    return FileModifiedLocalTime(path);
 }
 
 std::u16string Win32Desktop::AppDataFolder() {
@@ -79,6 +73,14 @@ std::u16string Win32Desktop::ReadTextFile(const std::u16string& path) {
 
 void Win32Desktop::WriteTextFile(const std::u16string& path, const std::u16string& text) {
     ReplaceFileBytes(path, EncodeAnsi(text));
+}
+
+void Win32Desktop::RemoveFile(const std::u16string& path) {
+    if (DeleteFileW(Wide(path).c_str())) return;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        throw ServiceError(ErrorReport("cannot remove " + Utf8(path), error));
+    }
 }
 
 Win32Desktop::~Win32Desktop() {

@@ -59,6 +59,11 @@ const std::vector<CommandSpec> kCommands{
          {"--caller", "",
           "呼び出しモード（郵便番号だけを貼る、--pick と）/ caller mode (the code alone, with "
           "--pick)"},
+         {"--reading", "",
+          "読みがキーワードを含むレコードも表示（ちよだ で 千代田区 と各地の 千代田）。"
+          "住所の索引が要ります\n"
+          "also lists the records whose reading contains the keyword (ちよだ: 千代田区 and "
+          "every 千代田); needs the address index"},
      },
      "0 見つかった found, 1 見つからない nothing found, 2 エラー error",
      RunSearchCommand},
@@ -72,7 +77,20 @@ const std::vector<CommandSpec> kCommands{
      "Searches each line of FILE (default: standard input) as a keyword and writes one row per\n"
      "matching record (line number, keyword, code ddd-dddd, address), or one row with an empty "
      "code\n"
-     "and address where nothing matches. Input is UTF-8 (a BOM and CR LF are accepted).",
+     "and address where nothing matches. Input is UTF-8 (a BOM and CR LF are accepted).\n"
+     "--by address: 各行を住所として1行（行番号、キーワード、郵便番号、住所、level、rest、\n"
+     "candidates）。level は一致した深さ（town 町域、city 市区町村、prefecture 都道府県、none\n"
+     "なし）、rest は地名の後ろ（番地、建物）、candidates "
+     "は住所では決まらないときの候補（空白区切り、\n"
+     "このとき郵便番号は空）。--column: 同じ CSV の各行に code、level、candidates "
+     "の列を足して書き\n"
+     "出します（ほかのセル、文字コード、行数はそのまま）。\n"
+     "--by address reads each line as a full address and writes one row (line, keyword, code,\n"
+     "address, level, rest, candidates): level is how far the address matched (town, city,\n"
+     "prefecture or none), rest what follows the place (numbers, building), candidates the codes,\n"
+     "space-separated, when the address does not decide one (the code is then empty). --column\n"
+     "writes the same CSV with code, level and candidates columns appended to every row, every\n"
+     "other cell, the encoding and the row count as they were.",
      {kDataOption,
       {"--format",
        "tsv|csv|json",
@@ -84,6 +102,18 @@ const std::vector<CommandSpec> kCommands{
        "出力の文字コード（既定 utf-8、CSV は BOM 付き）、cp932 は tsv と csv だけ\n"
        "the output encoding (default utf-8, CSV with a BOM); cp932 for tsv and csv only",
        {"utf-8", "cp932"}},
+      {"--by",
+       "keyword|address",
+       "各行をキーワードとして（既定）、または住所として調べる。住所の索引が要ります\n"
+       "each line as a keyword (default) or as an address; needs the address index",
+       {"keyword", "address"}},
+      {"--column",
+       "NAME|N",
+       "表計算ソフトの CSV（UTF-8、BOM 付き、CP932、見出し行）の住所の列（見出しの名前か 1 からの"
+       "番号）。\n"
+       "a spreadsheet's CSV (UTF-8 with or without BOM, or CP932; a header row): its address\n"
+       "column, by header name or number from 1",
+       {}},
       {"--input-encoding",
        "utf-8|cp932",
        "入力の文字コード（既定 utf-8、CR LF 可）。UTF-8 の BOM があれば UTF-8 として読みます\n"

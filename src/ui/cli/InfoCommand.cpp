@@ -16,7 +16,10 @@ int RunInfoCommand(const CommandArguments& arguments) {
     WriteOut("データファイル / data file: " + ToUtf8(dataFile) + "\n");
     WriteOut("バージョン / version: " + std::string(ProgramVersion::kText) + "\n");
     if (!LoadDataFile("info", desktop, form, arguments.Value("--data"))) return 2;
-    const LocalTime date = desktop.FileModifiedTime(dataFile);
+    // A date that cannot be read or converted is an unexpected error, as in the window's banner.
+    LocalTime date;
+    form.RunEvent([&] { date = desktop.FileModifiedTime(dataFile); });
+    if (form.Ended()) return 2;
     WriteOut("データの日付 / data date: " + std::to_string(date.year) + "/" +
              std::to_string(date.month) + "/" + std::to_string(date.day) + "\n");
     WriteOut("件数 / records: " + std::to_string(form.Records().Count()) + "\n");

@@ -1,8 +1,9 @@
 #include "ui/cli/LoadData.h"
 
 #include "desktop/AnsiCodec.h"
+#include "desktop/CacheFiles.h"
+#include "postal/StoreCache.h"
 #include "ui/cli/CommandLine.h"
-#include "ui/cli/StoreCache.h"
 
 namespace kelvora {
 
@@ -17,20 +18,9 @@ bool LoadDataFile(std::string_view command, CliDesktop& desktop, MainForm& form,
         ReportError(command, "データファイルがありません / no data file: " + ToUtf8(path));
         return false;
     }
-    const std::string key = DataFileKey(path);
-    RecordStore cached;
-    if (!key.empty() && ReadCachedStore(path, key, cached)) {
-        form.UseRecords(std::move(cached));
-        return true;
-    }
-    try {
-        form.LoadRecords(path);
-    } catch (const std::exception& error) {
-        ReportError(command, error.what());
-        return false;
-    }
-    if (!key.empty()) WriteCachedStore(path, key, form.Records());
-    return true;
+    form.RunEvent(
+        [&] { form.UseRecords(LoadRecordsThroughCache(desktop, OpenUserCacheFolder(), path)); });
+    return !form.Ended();
 }
 
 }  // namespace kelvora

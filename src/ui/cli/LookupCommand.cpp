@@ -1,6 +1,7 @@
 #include "ui/cli/LookupCommand.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/KeywordSearch.h"
 #include "app/MainForm.h"
@@ -8,6 +9,8 @@
 #include "desktop/ByteStream.h"
 #include "desktop/DesktopServices.h"
 #include "postal/Search.h"
+#include "ui/cli/AddressCommands.h"
+#include "ui/cli/AddressRows.h"
 #include "ui/cli/CliDesktop.h"
 #include "ui/cli/InputLines.h"
 #include "ui/cli/LoadData.h"
@@ -32,19 +35,23 @@ public:
         : format_(format),
           encoding_(cp932 && !OutputIsConsole() ? RowEncoding::Cp932 : RowEncoding::Utf8) {}
 
-    void Start() {
+    void Start(const std::string& headerLine) {
         if (format_ == RowFormat::Csv && encoding_ == RowEncoding::Utf8 && !OutputIsConsole())
             WriteOutBytes(kUtf8Bom);
-        WriteOut(HeaderLine(format_));
+        WriteOut(headerLine);
     }
-    void Row(const LookupRow& row) {
-        const std::string text = FormatRow(format_, encoding_, row);
+    void Row(const LookupRow& row) { Write(FormatRow(format_, encoding_, row)); }
+    // A row already formatted in Format() and Encoding().
+    void Write(const std::string& text) {
         if (encoding_ == RowEncoding::Cp932) {
             WriteOutBytes(text);
         } else {
             WriteOut(text);
         }
     }
+
+    RowFormat Format() const { return format_; }
+    RowEncoding Encoding() const { return encoding_; }
 
 private:
     RowFormat format_;
@@ -104,8 +111,19 @@ int RunLookupCommand(const CommandArguments& arguments) {
     if (form.Records().Count() == 0)
         return Fail("データファイルにレコードがありません / the data file holds no records");
 
+    // By address: one row per line from the address index's matcher; with --column, the
+    // spreadsheet's CSV with the codes appended.
+    std::optional<AddressMatcher> matcher;
+    if (arguments.Value("--by") == "address" || arguments.Has("--column")) {
+        matcher = LoadAddressMatcher("lookup", ChosenDataFile(form, arguments.Value("--data")),
+                                     form.Records());
+        if (!matcher) return 2;
+        if (const std::optional<std::string> column = arguments.Value("--column"))
+            return RunColumnMode(*input, *column, *matcher);
+    }
+
     RowWriter writer(rowFormat, cp932Out);
-    writer.Start();
+    writer.Start(matcher ? AddressHeaderLine(rowFormat) : HeaderLine(rowFormat));
     InputLines lines(*input, kMaxLookupLineBytes, FlushOut);
     std::string keyword;
     try {
@@ -128,7 +146,13 @@ int RunLookupCommand(const CommandArguments& arguments) {
                 return Fail(where + (cp932In ? "CP932 として読めません / not valid CP932"
                                              : "UTF-8 として読めません / not valid UTF-8"));
             }
-            WriteRowsFor(form.Records(), writer, lineNumber, keyword);
+            if (matcher) {
+                writer.Write(FormatAddressRow(writer.Format(), writer.Encoding(), form.Records(),
+                                              lineNumber, keyword,
+                                              matcher->Match(FromUtf8(keyword))));
+            } else {
+                WriteRowsFor(form.Records(), writer, lineNumber, keyword);
+            }
         }
     } catch (const ServiceError& error) {
         return Fail(error.what());

@@ -1,116 +1,17 @@
 #include "ui/cli/LookupRows.h"
 
-#include <cstdio>
-
-#include "desktop/AnsiCodec.h"
-
 namespace kelvora {
-namespace {
-
-// A byte that begins a two-byte character, whose second byte may be any of the escaped ones.
-bool IsLeadByte(RowEncoding encoding, unsigned char byte) {
-    return encoding == RowEncoding::Cp932 &&
-           ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
-}
-
-std::string Encoded(RowEncoding encoding, std::string_view utf8) {
-    return encoding == RowEncoding::Cp932 ? EncodeCp932(FromUtf8(utf8)) : std::string(utf8);
-}
-
-std::string TsvField(RowEncoding encoding, std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsLeadByte(encoding, static_cast<unsigned char>(c)) && i + 1 < text.size()) {
-            out += c;
-            out += text[++i];
-            continue;
-        }
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string CsvField(std::string_view encoded) {
-    const bool formula = !encoded.empty() && std::string_view("=+-@\t\r").find(encoded.front()) !=
-                                                 std::string_view::npos;
-    std::string text(formula ? "'" : "");
-    text.append(encoded);
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
 
 std::string HeaderLine(RowFormat format) {
-    switch (format) {
-        case RowFormat::Tsv:
-            return "line\tkeyword\tcode\taddress\n";
-        case RowFormat::Csv:
-            return "line,keyword,code,address\r\n";
-        case RowFormat::Json:
-            return "";
-    }
-    return "";
+    return FieldHeaderLine(format, {"line", "keyword", "code", "address"});
 }
 
 std::string FormatRow(RowFormat format, RowEncoding encoding, const LookupRow& row) {
-    const std::string line = std::to_string(row.line);
-    const std::string keyword = Encoded(encoding, row.keyword);
-    const std::string code = Encoded(encoding, row.code);
-    const std::string address = Encoded(encoding, row.address);
-    switch (format) {
-        case RowFormat::Tsv:
-            return line + '\t' + TsvField(encoding, keyword) + '\t' + TsvField(encoding, code) +
-                   '\t' + TsvField(encoding, address) + '\n';
-        case RowFormat::Csv:
-            return line + ',' + CsvField(keyword) + ',' + CsvField(code) + ',' + CsvField(address) +
-                   "\r\n";
-        case RowFormat::Json:
-            return "{\"line\":" + line + ",\"keyword\":" + JsonString(row.keyword) +
-                   ",\"code\":" + JsonString(row.code) + ",\"address\":" + JsonString(row.address) +
-                   "}\n";
-    }
-    return "";
+    return FormatFields(format, encoding,
+                        {{"line", std::to_string(row.line), true},
+                         {"keyword", std::string(row.keyword)},
+                         {"code", std::string(row.code)},
+                         {"address", std::string(row.address)}});
 }
 
 }  // namespace kelvora

@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace kelvora {
+#include "ui/cli/RowFields.h"
 
-enum class RowFormat { Tsv, Csv, Json };
-enum class RowEncoding { Utf8, Cp932 };
+namespace kelvora {
 
 struct LookupRow {
     size_t line;
@@ -18,14 +17,7 @@ struct LookupRow {
 
 // The line naming the columns, ended as the rows are ("" for JSON, which names them in each row).
 std::string HeaderLine(RowFormat format);
-// One row in the encoding, ended by its line end: LF, or CR LF for CSV. Each field is encoded
-// first and escaped after, so that a byte of a two-byte CP932 character is never taken for a
-// backslash, and a ¥ (which CP932 writes as the backslash's byte) reads back as ¥.
-// - TSV writes a backslash, tab, CR or LF inside a field as \\, \t, \r, \n.
-// - CSV puts an apostrophe in front of a field that begins with = + - @, a tab or a CR, so that
-//   a spreadsheet shows it as text instead of running it as a formula; then it quotes a field
-//   that holds a comma, a quote, a line end or an outer space.
-// - JSON (UTF-8 only) escapes quotes, backslashes and control characters.
+// One row in the encoding, ended by its line end, its fields written as FormatFields writes them.
 std::string FormatRow(RowFormat format, RowEncoding encoding, const LookupRow& row);
 
 }  // namespace kelvora

@@ -7,6 +7,7 @@
 #include "desktop/AnsiCodec.h"
 #include "pick/PickText.h"
 #include "postal/Search.h"
+#include "ui/cli/AddressCommands.h"
 #include "ui/cli/CliDesktop.h"
 #include "ui/cli/LoadData.h"
 #include "ui/cli/Output.h"
@@ -52,8 +53,16 @@ int RunSearchCommand(const CommandArguments& arguments) {
         keyword += FromUtf8(word);
     }
     const RecordStore& records = form.Records();
-    const SearchOutcome outcome = SearchKeyword(records, CleanKeyword(keyword, desktop.LineEnd()));
+    const std::u16string cleaned = CleanKeyword(keyword, desktop.LineEnd());
+    SearchOutcome outcome = SearchKeyword(records, cleaned);
     if (outcome.status != SearchStatus::Searched) return ReportError("search", Message(outcome));
+    if (arguments.Has("--reading")) {
+        // Also the records whose place reads as the keyword (ちよだ: 千代田区 and every 千代田).
+        if (!AddReadingMatches(ChosenDataFile(form, arguments.Value("--data")), records, cleaned,
+                               outcome.matches))
+            return 2;
+        outcome.text = SearchStatusText(outcome.matches.size());
+    }
 
     if (pick) {
         if (*pick >= outcome.matches.size()) {

@@ -14,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include <limits>
 
 #include "ui/qt/Fonts.h"
 #include "ui/qt/ShapeWidget.h"
@@ -157,8 +156,7 @@ QWidget* MainWindow::Create(const ControlDesign& design) {
         }
         case ControlKind::TextBox: {
             auto* edit = new QLineEdit(parent);
-            // The box has no length limit; Qt's default cuts a paste at 32,767 characters.
-            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setMaxLength(kKeywordMaxLength);
             Paint(edit, design);
             widget = edit;
             break;
@@ -327,7 +325,8 @@ void MainWindow::Apply(ControlId id) {
             setWindowTitle(caption);
             if (!state.visible && isVisible()) {
                 hide();
-                // Off the screen before the close sequence goes on and waits for the caller.
+                // Off the screen before the close sequence goes on and may wait (for the hand-off
+                // lock, for the caller).
                 QGuiApplication::sync();
             }
             return;

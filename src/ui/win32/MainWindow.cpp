@@ -162,8 +162,8 @@ HWND MainWindow::CreateChild(const ControlDesign& design) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Of(design.font)), FALSE);
     if (design.kind == ControlKind::CheckBox)
         SendMessageW(child, BM_SETCHECK, CheckState(design.value), 0);
-    // No length limit: 0 lifts the edit control's default of 30,000 characters.
-    if (design.kind == ControlKind::TextBox) SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
+    if (design.kind == ControlKind::TextBox)
+        SendMessageW(child, EM_SETLIMITTEXT, kKeywordMaxLength, 0);
     return child;
 }
 

@@ -1,8 +1,17 @@
 // The cache of prepared records: a second run takes it up, and an image that is damaged, stale,
-// foreign or cannot be written changes nothing but speed.
+// foreign, planted or cannot be written changes nothing but speed.
 #include <algorithm>
+#include <cstring>
 
 #include "CliRun.h"
+#include "postal/StoreCache.h"
+#include "postal/StoreImage.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+#endif
 
 namespace kelvora {
 namespace {
@@ -15,15 +24,22 @@ protected:
     Outcome Search(const std::string& data, const std::string& keyword) {
         return RunCommand("search --data " + Quoted(PathOf(data)) + " " + Quoted(keyword));
     }
+    fs::path CacheFolder() const { return folder_ / "cache" / "kelvora"; }
     // The cache files, by name.
     std::vector<fs::path> CacheFiles() const {
         std::vector<fs::path> files;
-        if (fs::exists(folder_ / "cache" / "kelvora")) {
-            for (const auto& entry : fs::directory_iterator(folder_ / "cache" / "kelvora"))
+        if (fs::exists(CacheFolder())) {
+            for (const auto& entry : fs::directory_iterator(CacheFolder()))
                 files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
         return files;
+    }
+    // The one image the cache folder holds.
+    fs::path OnlyImage() const {
+        const auto files = CacheFiles();
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? fs::path() : files[0];
     }
 };
 
@@ -86,6 +102,172 @@ TEST_F(CliStoreCache, ACacheFolderThatCannotBeWrittenOnlyCostsTime) {
         EXPECT_EQ(outcome.out, kChiyoda);
     }
 }
+
+#ifndef _WIN32
+
+struct timespec ChangeTime(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_ctim;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A corrected data file of the same size and modified time (as the preparation tool gives it the
+// date of its data) is loaded again: its change time or its identity tells it from the old one.
+TEST_F(CliStoreCache, AChangeAtTheSameSizeAndModifiedTimeIsLoadedAgain) {
+    const std::string before = test::DataFile({test::Record(u"1000001", u"東京都千代田区千代田")});
+    const std::string after = test::DataFile({test::Record(u"1000001", u"東京都八代田区八代田")});
+    ASSERT_EQ(before.size(), after.size());
+    for (const bool inPlace : {true, false}) {
+        Write("data.csv", before);
+        const auto modified = fs::last_write_time(PathOf("data.csv"));
+        EXPECT_EQ(Search("data.csv", "代田").out, "100-0001 東京都千代田区千代田\n");
+        const timespec changed = ChangeTime(PathOf("data.csv"));
+        // The file system's clock may be coarse: write until the change time moves.
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            if (inPlace) {
+                Write("data.csv", after);
+            } else {
+                Write("new.csv", after);
+                fs::rename(PathOf("new.csv"), PathOf("data.csv"));
+            }
+            fs::last_write_time(PathOf("data.csv"), modified);
+            if (!SameTime(ChangeTime(PathOf("data.csv")), changed)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(fs::file_size(PathOf("data.csv")), before.size());
+        ASSERT_EQ(fs::last_write_time(PathOf("data.csv")), modified);
+        EXPECT_EQ(Search("data.csv", "代田").out, "100-0001 東京都八代田区八代田\n")
+            << (inPlace ? "rewritten in place" : "replaced by another file");
+    }
+}
+
+// A pipe planted at the image's name would block an open for reading until a writer comes.
+TEST_F(CliStoreCache, APipePlantedAtTheImageNameIsPassedOver) {
+    Search("data.csv", "千代田");
+    const fs::path image = OnlyImage();
+    fs::remove(image);
+    ASSERT_EQ(::mkfifo(image.c_str(), 0600), 0);
+    const Outcome outcome =
+        RunCommand("search --data " + Quoted(PathOf("data.csv")) + " 千代田", "timeout 60 env ");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, kChiyoda);
+}
+
+// A cache folder or an image that another user owns, or that others may write to, may hold a
+// forged image: it is neither taken up nor written into.
+TEST_F(CliStoreCache, AFolderOrImageOthersMayWriteIsNotUsed) {
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        bool folder;  // else the image
+        mode_t mode;
+        bool foreignOwner;
+    } cases[] = {
+        {"folder writable by others", true, 0777, false},
+        {"folder writable by the group", true, 0770, false},
+        {"folder owned by another user", true, 0700, true},
+        {"image writable by others", false, 0606, false},
+        {"image writable by the group", false, 0660, false},
+        {"image owned by another user", false, 0600, true},
+    };
+    for (const auto& c : cases) {
+        if (c.foreignOwner && !root) continue;  // only root can give a file away
+        fs::remove_all(folder_ / "cache");
+        Search("data.csv", "千代田");
+        const fs::path image = OnlyImage();
+        const fs::path target = c.folder ? CacheFolder() : image;
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        if (c.foreignOwner) {
+            ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        }
+        if (c.folder) fs::remove(image);
+
+        const Outcome outcome = Search("data.csv", "千代田");
+        EXPECT_EQ(outcome.out, kChiyoda) << c.what;
+        struct stat info {};
+        if (c.folder) {
+            EXPECT_TRUE(CacheFiles().empty()) << c.what << ": nothing written into it";
+        } else {
+            ASSERT_EQ(::stat(image.c_str(), &info), 0) << c.what;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << c.what << ": written anew";
+            EXPECT_EQ(info.st_uid, ::geteuid()) << c.what << ": written anew";
+        }
+    }
+}
+
+// 100 MB of address space; AddressSanitizer's shadow memory alone needs far more, so its builds
+// run without the limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kMemoryLimit = "";
+#else
+constexpr const char* kMemoryLimit = "ulimit -v 100000; ";
+#endif
+
+// The sizes in an image's head are never taken at their word: neither those of the earlier
+// format, read before its checksum, nor those of a forged head whose checksum is right.
+TEST_F(CliStoreCache, HugeSizesInAnImageHeadNeverExhaustMemory) {
+    Search("data.csv", "千代田");
+    const fs::path image = OnlyImage();
+    const std::string sound = Read(image.lexically_relative(folder_).string());
+    StoreImageHead head;
+    std::memcpy(&head, sound.data(), sizeof head);
+    const std::string key = sound.substr(sizeof head, head.keySize);
+
+    // The earlier format: its magic, the key (the path, then the size and the modified time
+    // alone), then the arrays' sizes.
+    std::string earlier = "KVSTORE1";
+    struct stat data {};
+    ASSERT_EQ(::stat(PathOf("data.csv").c_str(), &data), 0);
+    const std::string earlierKey =
+        "kelvora record store\n" + fs::canonical(PathOf("data.csv")).string() + "\n" +
+        std::to_string(data.st_size) + " " + std::to_string(data.st_mtim.tv_sec) + "." +
+        std::to_string(data.st_mtim.tv_nsec);
+    const auto put = [](std::string& bytes, std::uint64_t number) {
+        bytes.append(reinterpret_cast<const char*>(&number), sizeof number);
+    };
+    put(earlier, earlierKey.size());
+    earlier += earlierKey;
+    for (int array = 0; array < 6; ++array) put(earlier, std::uint64_t{1} << 40);
+
+    StoreImageHead forged = head;
+    for (auto& array : forged.arrays) array[1] = std::uint64_t{1} << 40;
+    forged.imageSize = std::uint64_t{1} << 46;
+    forged.sumsOffset = std::uint64_t{1} << 45;
+    forged.headSum = StoreImageHeadSum(forged, key);
+    std::string forgedImage = sound;
+    std::memcpy(forgedImage.data(), &forged, sizeof forged);
+
+    for (const std::string* damaged : {&earlier, &forgedImage}) {
+        std::ofstream(image, std::ios::binary) << *damaged;
+        const Outcome outcome =
+            RunCommand("search --data " + Quoted(PathOf("data.csv")) + " 千代田", kMemoryLimit);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, kChiyoda);
+    }
+}
+
+// Each data file has its image; those of files that are gone or changed are removed, and the
+// folder keeps at most a few.
+TEST_F(CliStoreCache, TheFolderKeepsAFewImagesOfDataFilesThatAreStillThere) {
+    Write("gone.csv", test::DataFile({test::Record(u"0600000", u"北海道札幌市中央区")}));
+    Search("gone.csv", "札幌");
+    fs::remove(PathOf("gone.csv"));
+    Search("data.csv", "千代田");
+    EXPECT_EQ(CacheFiles().size(), 1u) << "the image of a data file that is gone is removed";
+
+    for (int file = 0; file < 12; ++file) {
+        const std::string name = "data" + std::to_string(file) + ".csv";
+        Write(name, test::DataFile({test::Record(u"0600000", u"北海道札幌市中央区")}));
+        EXPECT_EQ(Search(name, "札幌").out, "060-0000 北海道札幌市中央区\n");
+    }
+    EXPECT_EQ(CacheFiles().size(), kMaxImages);
+}
+
+#endif
 
 }  // namespace
 }  // namespace kelvora

@@ -300,12 +300,14 @@ TEST_F(Window, EveryLabelShowsItsTextWhole) {
     }
 }
 
-TEST_F(Window, TheKeywordBoxTakesAPasteOfAnyLength) {
-    const QString pasted(40000, QChar(u'千'));
+// A paste of any length leaves the box at the core's bound, which it paints without cost.
+TEST_F(Window, TheKeywordBoxCutsAPasteAtItsBound) {
+    const QString pasted(60000, QChar(u'千'));
     QGuiApplication::clipboard()->setText(pasted);
     Keyword()->paste();
-    EXPECT_EQ(Keyword()->text().size(), 40000);
-    EXPECT_EQ(run_.form->Control(ControlId::Text1).caption.size(), 40000u);
+    EXPECT_EQ(Keyword()->maxLength(), kKeywordMaxLength);
+    EXPECT_EQ(Keyword()->text().size(), kKeywordMaxLength);
+    EXPECT_EQ(run_.form->Control(ControlId::Text1).caption.size(), size_t{kKeywordMaxLength});
 }
 
 TEST_F(Window, TheProgressBarHasThePlatformsDefaultBackground) {

@@ -11,7 +11,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 // clang-format on
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -385,6 +387,84 @@ Window ToolWindow(const std::u16string& title) {
     return 0;
 }
 
+// The tool started in caller mode for the caller "受注入力", with its window shown; killed at
+// the end unless it has ended by itself.
+class CallerModeTool {
+public:
+    CallerModeTool(const Installed& installed, Display* display) : display_(display) {
+        id_ = ::fork();
+        if (id_ == 0) {
+            ::execl(installed.tool.c_str(), installed.tool.c_str(), "受注入力",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int tries = 0; tries < 300 && window == 0; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            window = ToolWindow(u"Kelvora[Quillet♪アプリ] -受注入力");
+        }
+    }
+    ~CallerModeTool() {
+        if (id_ <= 0) return;
+        ::kill(id_, SIGKILL);
+        ::waitpid(id_, nullptr, 0);
+    }
+    CallerModeTool(const CallerModeTool&) = delete;
+    CallerModeTool& operator=(const CallerModeTool&) = delete;
+
+    // As a window manager asks a window to close.
+    void AskToClose() {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &close);
+        XFlush(display_);
+    }
+    bool Unmapped() {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window, &attributes);
+        return attributes.map_state == IsUnmapped;
+    }
+    // The copy-data message reached the caller's window, created on the display's connection.
+    bool CopyDataReached(Window caller) {
+        const Atom copyData = XInternAtom(display_, "KELVORA_COPYDATA", False);
+        for (int tries = 0; tries < 300; ++tries) {
+            while (XPending(display_) > 0) {
+                XEvent event{};
+                XNextEvent(display_, &event);
+                if (event.type == ClientMessage && event.xclient.window == caller &&
+                    event.xclient.message_type == copyData) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    // Acknowledges the message and waits for the tool to end; its exit status.
+    int AcknowledgeAndWait() {
+        const long handled = 1;
+        XChangeProperty(display_, window, XInternAtom(display_, "KELVORA_COPYDATA_DONE", False),
+                        XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&handled), 1);
+        XFlush(display_);
+        int status = -1;
+        if (::waitpid(id_, &status, 0) != id_) return -1;
+        id_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    Window window = 0;  // 0: it never showed
+
+private:
+    Display* display_;
+    pid_t id_ = 0;
+};
+
 // In caller mode the window leaves the screen as the close starts, right after the caller is
 // activated: by the time the copy-data message arrives it is unmapped, so a caller that is slow
 // to acknowledge leaves no unresponsive window behind.
@@ -394,69 +474,61 @@ TEST_F(XServer, ClosingInCallerModeHidesTheWindowBeforeTheCopyDataMessage) {
     ASSERT_NE(display, nullptr);
     const Window caller = OpenWindow(display, "受注入力", true);
     XSync(display, False);
+    CallerModeTool tool(installed, display);
+    ASSERT_NE(tool.window, 0u) << "the tool's window never showed";
 
-    // Ended here unless it ends by itself.
-    struct Process {
-        pid_t id = 0;
-        ~Process() {
-            if (id <= 0) return;
-            ::kill(id, SIGKILL);
-            ::waitpid(id, nullptr, 0);
-        }
-    } tool;
-    tool.id = ::fork();
-    if (tool.id == 0) {
-        ::execl(installed.tool.c_str(), installed.tool.c_str(), "受注入力",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    Window window = 0;
-    for (int tries = 0; tries < 300 && window == 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = ToolWindow(u"Kelvora[Quillet♪アプリ] -受注入力");
-    }
-    ASSERT_NE(window, 0u) << "the tool's window never showed";
-
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
-
-    // The message goes to the caller's window, created on this connection.
-    const Atom copyData = XInternAtom(display, "KELVORA_COPYDATA", False);
-    bool received = false;
-    for (int tries = 0; tries < 300 && !received; ++tries) {
-        while (!received && XPending(display) > 0) {
-            XEvent event{};
-            XNextEvent(display, &event);
-            received = event.type == ClientMessage && event.xclient.window == caller &&
-                       event.xclient.message_type == copyData;
-        }
-        if (!received) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(received) << "no copy-data message reached the caller";
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    EXPECT_EQ(attributes.map_state, IsUnmapped) << "still on the screen while the caller is asked";
+    tool.AskToClose();
+    ASSERT_TRUE(tool.CopyDataReached(caller)) << "no copy-data message reached the caller";
+    EXPECT_TRUE(tool.Unmapped()) << "still on the screen while the caller is asked";
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     EXPECT_EQ(focus, caller) << "the caller was activated first";
+    EXPECT_EQ(tool.AcknowledgeAndWait(), 0);
+    XCloseDisplay(display);
+}
 
-    const long handled = 1;
-    XChangeProperty(display, window, XInternAtom(display, "KELVORA_COPYDATA_DONE", False),
-                    XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&handled), 1);
-    XFlush(display);
-    int status = -1;
-    ASSERT_EQ(::waitpid(tool.id, &status, 0), tool.id);
-    tool.id = 0;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+// Another instance holds the hand-off lock as the window closes: the window leaves the screen
+// first, then the tool waits for the lock, and takes it once it is let go.
+TEST_F(XServer, ALockHeldAtTheCloseIsWaitedForWithTheWindowOffTheScreen) {
+    Installed installed;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window caller = OpenWindow(display, "受注入力", true);
+    XSync(display, False);
+    CallerModeTool tool(installed, display);
+    ASSERT_NE(tool.window, 0u) << "the tool's window never showed";
+
+    // Held by this test, as by another instance in the middle of its hand-off.
+    const fs::path lockFile = installed.settingsDir / "rvtC.lock";
+    const auto tryLock = [&] {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        if (fd >= 0) ::close(fd);
+        return -1;
+    };
+    const int held = tryLock();
+    ASSERT_GE(held, 0) << "the tool holds the lock while its window is open";
+
+    tool.AskToClose();
+    for (int tries = 0; tries < 300 && !tool.Unmapped(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(tool.Unmapped());
+
+    // Let go: a tool that is still waiting takes the lock; one that gave up before its window
+    // left the screen never does.
+    ::close(held);
+    bool taken = false;
+    for (int tries = 0; tries < 100 && !taken; ++tries) {
+        const int probe = tryLock();
+        taken = probe < 0;
+        if (probe >= 0) ::close(probe);
+        if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(taken) << "the tool had stopped waiting for the lock before it hid its window";
+    EXPECT_TRUE(tool.CopyDataReached(caller)) << "no copy-data message reached the caller";
+    EXPECT_EQ(tool.AcknowledgeAndWait(), 0);
     XCloseDisplay(display);
 }
 

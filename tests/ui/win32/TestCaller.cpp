@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CallerHarness.h"
+#include "app/FormLayout.h"
 
 namespace kelvora::test {
 namespace {
@@ -144,16 +145,16 @@ void PutOnClipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
-TEST(ToolWindow, TheKeywordBoxTakesAPasteOfAnyLength) {
+TEST(ToolWindow, TheKeywordBoxCutsAPasteAtItsBound) {
     const ToolFolders tool = PrepareTool(L"KelvoraPaste", FixtureData());
     if (const std::string missing = MissingPrerequisite(tool); !missing.empty()) {
         GTEST_SKIP() << missing;
     }
     ShownTool shown(tool);
     ASSERT_NE(shown.keyword, nullptr);
-    PutOnClipboard(std::wstring(40000, L'千'));
+    PutOnClipboard(std::wstring(60000, L'千'));
     SendMessageW(shown.keyword, WM_PASTE, 0, 0);
-    EXPECT_EQ(SendMessageW(shown.keyword, WM_GETTEXTLENGTH, 0, 0), 40000);
+    EXPECT_EQ(SendMessageW(shown.keyword, WM_GETTEXTLENGTH, 0, 0), kKeywordMaxLength);
     PostMessageW(shown.main, WM_CLOSE, 0, 0);
     EXPECT_EQ(shown.caller.WaitForExit(60s), 0);
 }

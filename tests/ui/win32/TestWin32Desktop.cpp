@@ -117,6 +117,21 @@ TEST(Win32Files, AReplaceLeavesOthersFilesAloneAndRemovesLeftoversOfEndedWriters
     RemoveDirectoryW(Wide(folder).c_str());
 }
 
+TEST(Win32Files, RemovesAFileAndNothingWhenThereIsNone) {
+    TestDesktop desktop;
+    const std::u16string folder = TemporaryFolder();
+    desktop.CreateFolder(folder);
+    const std::u16string file = folder + u"\\rvtC.sys";
+    desktop.WriteTextFile(file, u"earlier");
+    desktop.RemoveFile(file);
+    EXPECT_FALSE(desktop.FileExists(file));
+    desktop.RemoveFile(file);  // gone already: nothing happens
+    desktop.CreateFolder(file);
+    EXPECT_THROW(desktop.RemoveFile(file), ServiceError) << "a folder is not removed";
+    RemoveDirectoryW(Wide(file).c_str());
+    RemoveDirectoryW(Wide(folder).c_str());
+}
+
 TEST(Win32Files, ALockIsHeldByOneHolderAtATime) {
     TestDesktop first, second;
     const std::u16string folder = TemporaryFolder();

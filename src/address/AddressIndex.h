@@ -1,0 +1,50 @@
+#pragma once
+// The rows of the address index (postal/AddressIndexFormat.h), read and checked against the
+// records of the data file they describe.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "postal/RecordStore.h"
+
+namespace kelvora {
+
+enum class AddressRowKind { Area, Office, PoBox };
+
+// One row; its texts view into the index's decoded text.
+struct AddressRow {
+    std::uint32_t record = 0;  // 0-based index of the data file's record
+    AddressRowKind kind = AddressRowKind::Area;
+    std::u16string_view code;
+    std::u16string_view prefecture, city, town, note;
+    std::u16string_view prefectureKana, cityKana, townKana;
+    std::u16string_view office, officeKana, street;
+};
+
+class AddressIndex {
+public:
+    AddressIndex() = default;
+    AddressIndex(AddressIndex&&) = default;
+    AddressIndex& operator=(AddressIndex&&) = default;
+    AddressIndex(const AddressIndex&) = delete;
+    AddressIndex& operator=(const AddressIndex&) = delete;
+
+    const std::vector<AddressRow>& Rows() const { return rows_; }
+
+private:
+    friend AddressIndex ParseAddressIndex(std::string_view, const std::string&);
+    std::u16string text_;
+    std::vector<AddressRow> rows_;
+};
+
+// Reads the index text (UTF-8). Throws ServiceError naming sourceName and the line when the
+// header is not this index's, a row lacks fields, or a row's record is not a number of the data.
+AddressIndex ParseAddressIndex(std::string_view text, const std::string& sourceName);
+
+// Throws ServiceError naming sourceName when a record of the store has no row, or a row's code is
+// not its record's code (an index left from other data).
+void CheckAddressIndex(const AddressIndex& index, const RecordStore& store,
+                       const std::string& sourceName);
+
+}  // namespace kelvora

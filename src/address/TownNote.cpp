@@ -1,0 +1,292 @@
+#include "address/TownNote.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace kelvora {
+namespace {
+
+// Units of numbers and their levels, longer spellings first.
+constexpr std::pair<std::u16string_view, int> kUnits[] = {
+    {u"丁目", 0}, {u"地割", 0}, {u"丁", 0}, {u"番地", 1}, {u"番", 1}, {u"号", 2},
+};
+// Between numbers, for the next level.
+constexpr std::u16string_view kSeparators = u"-ノ";
+
+// Notes that stand for the rest of the town, and those that name the kind of address.
+constexpr std::pair<std::u16string_view, NoteKind> kWholeNotes[] = {
+    {u"(ソノ他)", NoteKind::Other},         {u"(次ノビルヲ除ク)", NoteKind::Other},
+    {u"(丁目)", NoteKind::WithChome},       {u"(番地)", NoteKind::WithoutChome},
+    {u"(地階・階層不明)", NoteKind::Floor},
+};
+
+// What a note of names must not hold.
+constexpr std::u16string_view kUnreadableInNames[] = {u"~",  u"-",    u"丁目", u"番",
+                                                      u"号", u"地割", u"除ク", u"ヲ除"};
+
+constexpr long kOpenEnd = std::numeric_limits<long>::max();
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The number at text[at] (after an optional 第), moving at past it.
+std::optional<long> ReadNumber(std::u16string_view text, size_t& at) {
+    size_t p = at;
+    if (p < text.size() && text[p] == u'第') ++p;
+    if (p >= text.size() || !IsDigit(text[p])) return std::nullopt;
+    long value = 0;
+    while (p < text.size() && IsDigit(text[p])) {
+        value = std::min(value * 10 + (text[p] - u'0'), 1000000L);
+        ++p;
+    }
+    at = p;
+    return value;
+}
+
+// The level of the unit at text[at], moving at past it.
+std::optional<int> ReadUnit(std::u16string_view text, size_t& at) {
+    for (const auto& [unit, level] : kUnits) {
+        if (text.substr(at).starts_with(unit)) {
+            at += unit.size();
+            return level;
+        }
+    }
+    return std::nullopt;
+}
+
+struct PendingSpan {
+    long low, high;
+    std::optional<int> level;
+};
+
+// One alternative of a numbers note: "2丁目1番1~23号", "1~19丁目", "第9地割~第11地割", "5番以上",
+// or a bare "1" whose unit a later alternative gives. Nothing when the text is not of this form.
+std::optional<std::vector<PendingSpan>> ReadNumberItem(std::u16string_view item) {
+    std::vector<PendingSpan> spans;
+    size_t at = 0;
+    while (at < item.size()) {
+        const std::optional<long> low = ReadNumber(item, at);
+        if (!low) return std::nullopt;
+        std::optional<int> level = ReadUnit(item, at);
+        long high = *low;
+        if (at < item.size() && item[at] == u'~') {
+            ++at;
+            const std::optional<long> to = ReadNumber(item, at);
+            if (!to) return std::nullopt;
+            high = *to;
+            const std::optional<int> toLevel = ReadUnit(item, at);
+            if (level && toLevel && *level != *toLevel) return std::nullopt;
+            if (toLevel) level = toLevel;
+        } else if (item.substr(at).starts_with(u"以上")) {
+            high = kOpenEnd;
+            at += 2;
+        }
+        spans.push_back({*low, high, level});
+    }
+    if (spans.empty()) return std::nullopt;
+    return spans;
+}
+
+std::vector<std::u16string_view> SplitItems(std::u16string_view text) {
+    std::vector<std::u16string_view> items;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(u'、', start);
+        items.push_back(text.substr(start, comma - start));
+        if (comma == std::u16string_view::npos) return items;
+        start = comma + 1;
+    }
+}
+
+// The spans of a numbers note, levels settled: a bare number takes the unit of the next
+// alternative, a unit-less span the level after the previous one, and an alternative that starts
+// below the previous one keeps the previous one's higher levels (２丁目１番１~２３号、２番).
+std::optional<std::vector<std::vector<NumberSpan>>> ReadNumbersNote(std::u16string_view body) {
+    std::vector<std::vector<PendingSpan>> pending;
+    for (std::u16string_view item : SplitItems(body)) {
+        auto spans = ReadNumberItem(item);
+        if (!spans) return std::nullopt;
+        pending.push_back(std::move(*spans));
+    }
+    for (size_t i = pending.size(); i-- > 0;) {
+        if (pending[i].size() == 1 && !pending[i][0].level) {
+            if (i + 1 == pending.size()) return std::nullopt;  // no unit anywhere after it
+            pending[i][0].level = pending[i + 1][0].level;
+        }
+    }
+    std::vector<std::vector<NumberSpan>> items;
+    for (const auto& spans : pending) {
+        std::vector<NumberSpan> item;
+        for (const PendingSpan& span : spans) {
+            const int level =
+                span.level ? *span.level : (item.empty() ? -1 : item.back().level + 1);
+            if (level < 0 || level >= kNumberLevels ||
+                (!item.empty() && level <= item.back().level))
+                return std::nullopt;
+            item.push_back({level, span.low, span.high});
+        }
+        if (!items.empty() && item.front().level > items.back().front().level) {
+            std::vector<NumberSpan> inherited;
+            for (const NumberSpan& span : items.back()) {
+                if (span.level < item.front().level && span.low == span.high)
+                    inherited.push_back(span);
+            }
+            item.insert(item.begin(), inherited.begin(), inherited.end());
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace
+
+TownNote ParseTownNote(std::u16string_view noteKey) {
+    TownNote note;
+    if (noteKey.empty()) return note;
+    for (const auto& [text, kind] : kWholeNotes) {
+        if (noteKey == text) {
+            note.kind = kind;
+            return note;
+        }
+    }
+    if (noteKey.size() < 2 || noteKey.front() != u'(' || noteKey.back() != u')' ||
+        noteKey.find(u'(', 1) != std::u16string_view::npos) {
+        note.kind = NoteKind::Unknown;
+        return note;
+    }
+    const std::u16string_view body = noteKey.substr(1, noteKey.size() - 2);
+    if (body.ends_with(u"階")) {
+        size_t at = 0;
+        const std::optional<long> floor = ReadNumber(body, at);
+        if (floor && at + 1 == body.size()) {
+            note.kind = NoteKind::Floor;
+            note.floor = static_cast<int>(*floor);
+            return note;
+        }
+    }
+    if (auto items = ReadNumbersNote(body)) {
+        note.kind = NoteKind::Numbers;
+        note.items = std::move(*items);
+        return note;
+    }
+    // Names of parts of the town (新町, 烏丸通七条上る), unless they hold ranges or numbers of
+    // blocks, which the matcher cannot read, or exceptions (を除く), which a name cannot honour.
+    for (std::u16string_view unreadable : kUnreadableInNames) {
+        if (body.find(unreadable) != std::u16string_view::npos) {
+            note.kind = NoteKind::Unknown;
+            return note;
+        }
+    }
+    note.kind = NoteKind::Names;
+    for (std::u16string_view name : SplitItems(body)) {
+        if (!name.empty()) note.names.emplace_back(name);
+    }
+    return note;
+}
+
+AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst) {
+    AddressNumbers numbers;
+    size_t at = 0;
+    while (at < text.size() && !IsDigit(text[at])) ++at;
+    if (at > 0 && text[at - 1] == u'第') --at;
+    numbers.begin = numbers.end = at;
+    // The numbers and their units as written.
+    std::vector<std::pair<long, std::optional<int>>> read;
+    while (at < text.size()) {
+        const std::optional<long> value = ReadNumber(text, at);
+        if (!value) break;
+        const std::optional<int> unit = ReadUnit(text, at);
+        read.emplace_back(*value, unit);
+        numbers.end = at;
+        if (unit && *unit == kNumberLevels - 1) break;
+        if (at + 1 < text.size() && kSeparators.find(text[at]) != std::u16string_view::npos &&
+            IsDigit(text[at + 1])) {
+            ++at;
+        } else if (!unit) {
+            break;
+        }
+    }
+    numbers.count = static_cast<int>(read.size());
+    // The first unit written places the numbers before it (7-426番地 is 7丁目426番地); without
+    // one the first number is 丁目 where the town has them, else 番地.
+    int level = chomeFirst ? 0 : 1;
+    for (size_t k = 0; k < read.size(); ++k) {
+        if (read[k].second && *read[k].second >= static_cast<int>(k)) {
+            level = *read[k].second - static_cast<int>(k);
+            break;
+        }
+    }
+    for (const auto& [value, unit] : read) {
+        if (unit) level = *unit;
+        if (level >= kNumberLevels) break;
+        if (numbers.value[level] < 0) numbers.value[level] = value;
+        ++level;
+    }
+    const bool anyUnit =
+        std::any_of(read.begin(), read.end(), [](const auto& n) { return n.second.has_value(); });
+    numbers.chomeWritten = anyUnit && numbers.value[0] >= 0;
+    numbers.banchiWritten = anyUnit && numbers.value[0] < 0 && numbers.value[1] >= 0;
+    return numbers;
+}
+
+int ReadFloor(std::u16string_view text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool basement = text.substr(at).starts_with(u"地下") || text[at] == u'B';
+        size_t p = at + (text.substr(at).starts_with(u"地下") ? 2 : (text[at] == u'B' ? 1 : 0));
+        if (!basement && (at > 0 && IsDigit(text[at - 1]))) continue;
+        const size_t digits = p;
+        while (p < text.size() && IsDigit(text[p])) ++p;
+        if (p == digits) continue;
+        if (p < text.size() && (text[p] == u'階' || text[p] == u'F')) {
+            if (basement) return 0;
+            return std::stoi(std::string(text.begin() + digits, text.begin() + p));
+        }
+    }
+    return -1;
+}
+
+Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string_view context) {
+    switch (note.kind) {
+        case NoteKind::None:
+            return Fit::Yes;
+        case NoteKind::Other:
+        case NoteKind::Floor:
+            return Fit::No;
+        case NoteKind::Unknown:
+            return Fit::Maybe;
+        case NoteKind::WithChome:
+        case NoteKind::WithoutChome: {
+            Fit chome = Fit::Maybe;
+            if (numbers.chomeWritten || numbers.count >= 3) chome = Fit::Yes;
+            if (numbers.banchiWritten) chome = Fit::No;
+            if (chome == Fit::Maybe || note.kind == NoteKind::WithChome) return chome;
+            return chome == Fit::Yes ? Fit::No : Fit::Yes;
+        }
+        case NoteKind::Names:
+            for (const std::u16string& name : note.names) {
+                if (context.find(name) != std::u16string_view::npos) return Fit::Yes;
+            }
+            return Fit::No;
+        case NoteKind::Numbers:
+            break;
+    }
+    Fit best = Fit::No;
+    for (const auto& item : note.items) {
+        Fit fit = Fit::Yes;
+        for (const NumberSpan& span : item) {
+            const long value = numbers.value[span.level];
+            if (value < 0) {
+                fit = Fit::Maybe;
+            } else if (value < span.low || value > span.high) {
+                fit = Fit::No;
+                break;
+            }
+        }
+        if (fit == Fit::Yes) return Fit::Yes;
+        if (fit == Fit::Maybe) best = Fit::Maybe;
+    }
+    return best;
+}
+
+}  // namespace kelvora

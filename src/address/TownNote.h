@@ -1,0 +1,64 @@
+#pragma once
+// The town-area notes of Japan Post's data, which split one town over several codes, read into
+// conditions on the numbers and names of an address; and the numbers of an address as written.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvora {
+
+// The levels of an address's numbers: 丁目 (or Iwate's 地割), 番地 (or 番), 号.
+inline constexpr int kNumberLevels = 3;
+
+struct NumberSpan {
+    int level = 0;
+    long low = 0, high = 0;
+};
+
+enum class NoteKind {
+    None,   // no note: the town's whole area
+    Other,  // （その他）, （次のビルを除く）: where no other note of the town applies
+    WithChome,     // （丁目）: addresses that carry 丁目
+    WithoutChome,  // （番地）: addresses without 丁目
+    Numbers,       // ranges and lists of 丁目, 番地 and 号
+    Names,         // parts of the town or Kyoto's street phrases, one of which the address names
+    Floor,         // a floor of a building: （１階）, （地階・階層不明）
+    Unknown,       // a note the matcher cannot decide on: the address never settles it
+};
+
+struct TownNote {
+    NoteKind kind = NoteKind::None;
+    std::vector<std::vector<NumberSpan>> items;  // Numbers: one list of spans per alternative
+    std::vector<std::u16string> names;           // Names: address keys
+    int floor = 0;                               // Floor: 1 and up; 0 for 地階・階層不明
+};
+
+// Reads a note given as its address key (address/AddressKey.h).
+TownNote ParseTownNote(std::u16string_view noteKey);
+
+// The numbers that follow the place in an address key.
+struct AddressNumbers {
+    std::array<long, kNumberLevels> value{-1, -1, -1};  // -1 where the address does not say
+    bool chomeWritten = false;                          // 丁目, 丁 or 地割 written out
+    bool banchiWritten = false;  // 番地 or 番 written with no 丁目 before
+    int count = 0;               // how many numbers were read
+    size_t begin = 0, end = 0;   // where in the text they stand
+};
+
+// The first run of numbers in text. A number without a unit takes the level after the previous
+// one; the numbers before the first unit written end just above it, and without any unit the
+// first number is 丁目 when chomeFirst, else 番地.
+AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst);
+
+// The floor an address names after its building (３Ｆ, ３階, 地下１階, B1F): 0 for a basement,
+// -1 when it names none.
+int ReadFloor(std::u16string_view text);
+
+enum class Fit { Yes, No, Maybe };
+
+// Whether an address with these numbers, and context (the text around the place), lies in the
+// part of the town the note describes.
+Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string_view context);
+
+}  // namespace kelvora

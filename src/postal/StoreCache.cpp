@@ -1,0 +1,106 @@
+#include "postal/StoreCache.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "desktop/AnsiCodec.h"
+#include "postal/StoreImage.h"
+
+namespace kelvora {
+namespace {
+
+constexpr std::string_view kKeyStart = "kelvora record store\n";
+constexpr std::string_view kImagePrefix = "store-";
+constexpr std::string_view kImageSuffix = ".bin";
+
+RecordStore LoadDataFile(DesktopServices& desktop, const std::u16string& path) {
+    RecordStore store;
+    store.Load(desktop.ReadTextFile(path), ToUtf8(path));
+    return store;
+}
+
+bool IsImageName(std::string_view name) {
+    return name.starts_with(kImagePrefix) && name.ends_with(kImageSuffix);
+}
+
+// Removes the images of data files that are gone or changed, and then the oldest images beyond
+// kMaxImages, keeping the image named keep.
+void Prune(CacheFiles& cache, const std::string& keep) {
+    std::vector<CacheEntry> images;
+    for (CacheEntry& entry : cache.Entries()) {
+        if (!IsImageName(entry.name) || entry.name == keep) continue;
+        std::string key;
+        if (const auto mapped = cache.Map(entry.name))
+            key = StoreImageKey({mapped->data, mapped->size});
+        const size_t pathEnd = key.find('\n', kKeyStart.size());
+        bool current = false;
+        if (key.starts_with(kKeyStart) && pathEnd != std::string::npos) {
+            const auto identity =
+                cache.Identify(FromUtf8(key.substr(kKeyStart.size(), pathEnd - kKeyStart.size())));
+            current = identity && StoreImageKeyFor(*identity) == key;
+        }
+        if (current) {
+            images.push_back(std::move(entry));
+        } else {
+            cache.Remove(entry.name);
+        }
+    }
+    std::sort(images.begin(), images.end(),
+              [](const CacheEntry& a, const CacheEntry& b) { return a.modified > b.modified; });
+    for (size_t i = kMaxImages - 1; i < images.size(); ++i) cache.Remove(images[i].name);
+}
+
+void WriteImage(CacheFiles& cache, const std::string& name, const std::string& key,
+                const RecordStore& store) {
+    cache.Write(name, [&](const std::function<void(const void*, size_t)>& put) {
+        WriteStoreImage(store, key, put);
+    });
+    Prune(cache, name);
+}
+
+}  // namespace
+
+std::string StoreImageKeyFor(const FileIdentity& identity) {
+    return std::string(kKeyStart) + ToUtf8(identity.path) + "\n" + identity.stamp;
+}
+
+std::string StoreImageName(const std::u16string& absolutePath) {
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (const char c : ToUtf8(absolutePath)) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "%s%016llx%s", std::string(kImagePrefix).c_str(),
+                  static_cast<unsigned long long>(hash), std::string(kImageSuffix).c_str());
+    return name;
+}
+
+RecordStore LoadRecordsThroughCache(DesktopServices& desktop, std::shared_ptr<CacheFiles> cache,
+                                    const std::u16string& path) {
+    const std::optional<FileIdentity> identity = cache ? cache->Identify(path) : std::nullopt;
+    if (!identity) return LoadDataFile(desktop, path);
+    const std::string key = StoreImageKeyFor(*identity);
+    const std::string name = StoreImageName(identity->path);
+    if (std::shared_ptr<const MappedFile> mapped = cache->Map(name)) {
+        const std::span<const unsigned char> bytes(mapped->data, mapped->size);
+        // A damaged block found later: the data file is loaded again and the image rewritten.
+        // The records must be those the image held: a data file changed since is an error.
+        auto reload = [&desktop, cache, path, name, key] {
+            const std::optional<FileIdentity> now = cache->Identify(path);
+            if (!now || StoreImageKeyFor(*now) != key)
+                throw ServiceError(ToUtf8(path) + ": the data file changed while it was in use");
+            RecordStore fresh = LoadDataFile(desktop, path);
+            WriteImage(*cache, name, key, fresh);
+            return fresh;
+        };
+        if (std::optional<RecordStore> store =
+                OpenStoreImage(bytes, std::move(mapped), key, std::move(reload))) {
+            return std::move(*store);
+        }
+    }
+    RecordStore store = LoadDataFile(desktop, path);
+    WriteImage(*cache, name, key, store);
+    return store;
+}
+
+}  // namespace kelvora

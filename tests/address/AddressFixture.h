@@ -1,0 +1,105 @@
+#pragma once
+// A small address index and the data file's records it describes, written as the preparation
+// tool writes them.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "desktop/AnsiCodec.h"
+#include "postal/RecordStore.h"
+
+namespace kelvora::test {
+
+// record, code, kind, prefecture, city, town, note, their readings, office, street.
+struct FixtureRow {
+    int record;
+    std::u16string code, kind, prefecture, city, town, note, prefectureKana, cityKana, townKana,
+        office, street;
+};
+
+inline const std::vector<FixtureRow>& FixtureRows() {
+    static const std::vector<FixtureRow> rows{
+        {1, u"0600000", u"area", u"北海道", u"札幌市中央区", u"", u"以下に掲載がない場合",
+         u"ホッカイドウ", u"サッポロシチュウオウク", u"", u"", u""},
+        {2, u"0600001", u"area", u"北海道", u"札幌市中央区", u"北一条西", u"（１～１９丁目）",
+         u"ホッカイドウ", u"サッポロシチュウオウク", u"キタ１ジョウニシ", u"", u""},
+        {3, u"0640821", u"area", u"北海道", u"札幌市中央区", u"北一条西", u"（２０～２８丁目）",
+         u"ホッカイドウ", u"サッポロシチュウオウク", u"キタ１ジョウニシ", u"", u""},
+        {4, u"0282402", u"area", u"岩手県", u"宮古市", u"川井", u"（第９地割〜第１１地割）",
+         u"イワテケン", u"ミヤコシ", u"カワイ", u"", u""},
+        {5, u"0282499", u"area", u"岩手県", u"宮古市", u"川井", u"（その他）", u"イワテケン",
+         u"ミヤコシ", u"カワイ", u"", u""},
+        {6, u"1000000", u"area", u"東京都", u"千代田区", u"", u"以下に掲載がない場合",
+         u"トウキョウト", u"チヨダク", u"", u"", u""},
+        {7, u"1000001", u"area", u"東京都", u"千代田区", u"千代田", u"", u"トウキョウト",
+         u"チヨダク", u"チヨダ", u"", u""},
+        {8, u"1000005", u"area", u"東京都", u"千代田区", u"丸の内", u"（次のビルを除く）",
+         u"トウキョウト", u"チヨダク", u"マルノウチ", u"", u""},
+        {9, u"1006390", u"area", u"東京都", u"千代田区", u"丸の内ＪＰタワー", u"（地階・階層不明）",
+         u"トウキョウト", u"チヨダク", u"マルノウチＪＰタワー", u"", u""},
+        {10, u"1006301", u"area", u"東京都", u"千代田区", u"丸の内ＪＰタワー", u"（１階）",
+         u"トウキョウト", u"チヨダク", u"マルノウチＪＰタワー", u"", u""},
+        {11, u"1006310", u"area", u"東京都", u"千代田区", u"丸の内ＪＰタワー", u"（１０階）",
+         u"トウキョウト", u"チヨダク", u"マルノウチＪＰタワー", u"", u""},
+        {12, u"1008798", u"office", u"東京都", u"千代田区", u"丸の内", u"", u"", u"", u"",
+         u"日本郵便　株式会社", u"２丁目７－２"},
+        {13, u"1830023", u"area", u"東京都", u"府中市", u"宮町", u"", u"トウキョウト",
+         u"フチュウシ", u"ミヤマチ", u"", u""},
+        {14, u"1830027", u"area", u"東京都", u"府中市", u"本町", u"", u"トウキョウト",
+         u"フチュウシ", u"ホンマチ", u"", u""},
+        {15, u"2600013", u"area", u"千葉県", u"千葉市中央区", u"中央", u"", u"チバケン",
+         u"チバシチュウオウク", u"チュウオウ", u"", u""},
+        {16, u"2720021", u"area", u"千葉県", u"市川市", u"八幡", u"", u"チバケン", u"イチカワシ",
+         u"ヤワタ", u"", u""},
+        {17, u"3994301", u"area", u"長野県", u"駒ヶ根市", u"赤穂", u"", u"ナガノケン",
+         u"コマガネシ", u"アカホ", u"", u""},
+        {18, u"5221341", u"area", u"滋賀県", u"犬上郡多賀町", u"多賀", u"", u"シガケン",
+         u"イヌカミグンタガチョウ", u"タガ", u"", u""},
+        {19, u"6040094", u"area", u"京都府", u"京都市中京区", u"亀屋町",
+         u"（釜座通竹屋町下る、夷川通釜座西入）", u"キョウトフ", u"キョウトシナカギョウク",
+         u"カメヤチョウ", u"", u""},
+        {20, u"6040811", u"area", u"京都府", u"京都市中京区", u"亀屋町",
+         u"（堺町通夷川下る、夷川通堺町東入）", u"キョウトフ", u"キョウトシナカギョウク",
+         u"カメヤチョウ", u"", u""},
+        {21, u"6408137", u"area", u"和歌山県", u"和歌山市", u"七番丁", u"", u"ワカヤマケン",
+         u"ワカヤマシ", u"シチバンチョウ", u"", u""},
+        {22, u"7260005", u"area", u"広島県", u"府中市", u"府中町", u"", u"ヒロシマケン",
+         u"フチュウシ", u"フチュウチョウ", u"", u""},
+        {23, u"7260004", u"area", u"広島県", u"府中市", u"本町", u"", u"ヒロシマケン",
+         u"フチュウシ", u"ホンマチ", u"", u""},
+        {24, u"9071801", u"area", u"沖縄県", u"八重山郡与那国町", u"与那国", u"（丁目）",
+         u"オキナワケン", u"ヤエヤマグンヨナグニチョウ", u"ヨナグニ", u"", u""},
+        {25, u"9071802", u"area", u"沖縄県", u"八重山郡与那国町", u"与那国", u"（番地）",
+         u"オキナワケン", u"ヤエヤマグンヨナグニチョウ", u"ヨナグニ", u"", u""},
+    };
+    return rows;
+}
+
+inline std::string FixtureIndexText() {
+    std::u16string text =
+        u"#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=25\n"
+        u"record\tcode\tkind\tprefecture\tcity\ttown\tnote\tprefecture_kana\tcity_kana\t"
+        u"town_kana\tflags\toffice\toffice_kana\tstreet\n";
+    for (const FixtureRow& r : FixtureRows()) {
+        std::u16string record;
+        for (char c : std::to_string(r.record)) record += static_cast<char16_t>(c);
+        for (const std::u16string* field : std::initializer_list<const std::u16string*>{
+                 &record, &r.code, &r.kind, &r.prefecture, &r.city, &r.town, &r.note,
+                 &r.prefectureKana, &r.cityKana, &r.townKana}) {
+            text += *field + u"\t";
+        }
+        text += u"\t" + r.office + u"\t\t" + r.street + u"\n";
+    }
+    return ToUtf8(text);
+}
+
+// The data file's records that the fixture rows describe, one per record number.
+inline std::u16string FixtureDataText() {
+    std::u16string text;
+    for (const FixtureRow& r : FixtureRows()) {
+        text += r.code + u" " + r.prefecture + r.city + r.town + r.office + u"　　　　　　　\r\n";
+    }
+    return text;
+}
+
+}  // namespace kelvora::test

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "AddressFixture.h"
+#include "address/AddressIndex.h"
+#include "address/ReadingSearch.h"
+#include "desktop/DesktopServices.h"
+
+namespace kelvora {
+namespace {
+
+using test::FixtureDataText;
+using test::FixtureIndexText;
+
+RecordStore Store(std::u16string text) {
+    RecordStore store;
+    store.Load(std::move(text), "qlKEN_ALL.CSV");
+    return store;
+}
+
+std::string ErrorOf(const std::string& index, const std::u16string& data) {
+    try {
+        CheckAddressIndex(ParseAddressIndex(index, "qlKEN_ALL.index.tsv"), Store(data),
+                          "qlKEN_ALL.index.tsv");
+    } catch (const ServiceError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(AddressIndex, ReadsEveryRowWithItsFields) {
+    const AddressIndex index = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
+    const auto& rows = index.Rows();
+    ASSERT_EQ(rows.size(), test::FixtureRows().size());
+    EXPECT_EQ(rows[1].record, 1u);
+    EXPECT_EQ(rows[1].town, u"北一条西");
+    EXPECT_EQ(rows[1].note, u"（１～１９丁目）");
+    EXPECT_EQ(rows[1].townKana, u"キタ１ジョウニシ");
+    EXPECT_EQ(rows[11].kind, AddressRowKind::Office);
+    EXPECT_EQ(rows[11].office, u"日本郵便　株式会社");
+    EXPECT_EQ(rows[11].street, u"２丁目７－２");
+    EXPECT_EQ(ErrorOf(FixtureIndexText(), FixtureDataText()), "");
+}
+
+TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
+    const std::string good = FixtureIndexText();
+    std::string otherHeader = good;
+    otherHeader.replace(0, 1, "%");
+    std::string badColumn = good;
+    badColumn.replace(badColumn.find("street"), 6, "road");
+    std::string shortRow = good;
+    shortRow.replace(shortRow.rfind("\t２丁目７－２"), std::string("\t２丁目７－２").size(), "");
+    std::u16string otherCode = FixtureDataText();
+    otherCode.replace(otherCode.find(u"1000001"), 7, u"1000009");
+    std::u16string extraRecord = FixtureDataText() + u"9999999 どこか　　　　　　　\r\n";
+    std::string noRecord = good;
+    noRecord.replace(noRecord.find("\n1\t") + 1, 1, "x");
+    const struct {
+        std::string index;
+        std::u16string data;
+        std::string error;
+    } cases[] = {
+        {otherHeader, FixtureDataText(), "qlKEN_ALL.index.tsv, line 1: not an address index"},
+        {badColumn, FixtureDataText(), "line 2: column 14 is not \"street\""},
+        {shortRow, FixtureDataText(), "line 14: a row of 14 tab-separated fields expected"},
+        {noRecord, FixtureDataText(), "line 3: record \"x\" is no line number"},
+        {good, otherCode, "line 9: code 1000001 is not that of record 7 (1000009)"},
+        {good, extraRecord, "record 26 of the data file has no row"},
+        {"", FixtureDataText(), "qlKEN_ALL.index.tsv: no header"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(ErrorOf(c.index, c.data).find(c.error), std::string::npos)
+            << ErrorOf(c.index, c.data) << " / " << c.error;
+    }
+}
+
+TEST(ReadingSearch, FindsTheRecordsWhosePlaceReadsAsTheKeyword) {
+    const AddressIndex index = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
+    const struct {
+        std::u16string keyword;
+        std::vector<std::uint32_t> records;
+    } cases[] = {
+        {u"ちよだ", {5, 6, 7, 8, 9, 10}},  // 千代田区 and its towns, 千代田 among them
+        {u"ﾁﾖﾀﾞｸﾁﾖﾀﾞ", {6}},
+        {u"ホンマチ", {13, 22}},
+        {u"きた1じょう", {1, 2}},
+        {u"", {}},
+        {u"にほんゆうびん", {}},  // offices' names are no places
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordsByReading(index.Rows(), c.keyword), c.records) << ToUtf8(c.keyword);
+    }
+}
+
+}  // namespace
+}  // namespace kelvora

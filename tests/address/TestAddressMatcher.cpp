@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "AddressFixture.h"
+#include "address/AddressMatcher.h"
+
+namespace kelvora {
+namespace {
+
+const AddressMatcher& Matcher() {
+    static const AddressMatcher matcher(
+        ParseAddressIndex(test::FixtureIndexText(), "qlKEN_ALL.index.tsv"));
+    return matcher;
+}
+
+std::string Candidates(const AddressMatch& match) {
+    std::string text;
+    for (const auto& code : match.candidates) text += (text.empty() ? "" : " ") + ToUtf8(code);
+    return text;
+}
+
+struct Case {
+    std::u16string address;
+    std::string code, level, candidates;
+};
+
+void ExpectMatches(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        const AddressMatch match = Matcher().Match(c.address);
+        EXPECT_EQ(ToUtf8(match.code), c.code) << ToUtf8(c.address);
+        EXPECT_EQ(MatchLevelName(match.level), c.level) << ToUtf8(c.address);
+        EXPECT_EQ(Candidates(match), c.candidates) << ToUtf8(c.address);
+    }
+}
+
+TEST(AddressMatcher, FindsPrefectureCityAndTown) {
+    ExpectMatches({
+        {u"東京都千代田区千代田1-1", "1000001", "town", ""},
+        {u"千代田区千代田1-1", "1000001", "town", ""},
+        {u"東京千代田区千代田", "1000001", "town", ""},
+        {u"千葉市川市八幡2-3", "2720021", "town", ""},  // 千葉県市川市, not 千葉市
+        {u"千葉市中央区中央1", "2600013", "town", ""},
+        {u"滋賀県多賀町多賀1", "5221341", "town", ""},  // 郡 left out
+        {u"滋賀県犬上郡多賀町大字多賀1", "5221341", "town", ""},
+        {u"広島県府中市本町1", "7260004", "town", ""},
+        {u"府中市宮町1", "1830023", "town", ""},  // the town decides the prefecture
+        {u"府中市本町1", "", "town", "1830027 7260004"},
+        {u"〒100-0001 東京都千代田区千代田１－１", "1000001", "town", ""},
+        {u"長野県駒ケ根市赤穂", "3994301", "town", ""},
+        {u"和歌山市7番町", "6408137", "town", ""},
+    });
+}
+
+TEST(AddressMatcher, GivesTheMunicipalityOrThePrefectureWhereTheTownOrCityIsMissing) {
+    ExpectMatches({
+        {u"東京都千代田区どこにもない町1", "1000000", "city", ""},
+        {u"北海道札幌市中央区", "0600000", "city", ""},
+        {u"東京都どこにもない市", "", "prefecture", ""},
+        {u"どこでもない", "", "none", ""},
+        {u"", "", "none", ""},
+    });
+}
+
+TEST(AddressMatcher, DecidesBetweenTheCodesOfOneTownByItsNotes) {
+    ExpectMatches({
+        {u"北海道札幌市中央区北一条西2丁目1", "0600001", "town", ""},
+        {u"札幌市中央区北1条西20-1-1", "0640821", "town", ""},
+        {u"札幌市中央区北1条西", "", "town", "0600001 0640821"},
+        {u"岩手県宮古市川井第10地割5", "0282402", "town", ""},
+        {u"岩手県宮古市川井第12地割5", "0282499", "town", ""},
+        {u"岩手県宮古市川井", "", "town", "0282402 0282499"},
+        {u"沖縄県与那国町与那国1丁目2", "9071801", "town", ""},
+        {u"沖縄県与那国町与那国123番地", "9071802", "town", ""},
+        {u"沖縄県与那国町与那国1-2", "", "town", "9071801 9071802"},
+    });
+}
+
+TEST(AddressMatcher, ReadsKyotoStreetPhrasesBeforeOrAfterTheTown) {
+    ExpectMatches({
+        {u"京都市中京区釜座通竹屋町下る亀屋町123", "6040094", "town", ""},
+        {u"京都市中京区亀屋町（夷川通堺町東入ル）", "6040811", "town", ""},
+        {u"京都府京都市中京区堺町通り夷川下ル亀屋町", "6040811", "town", ""},
+        {u"京都市中京区亀屋町123", "", "town", "6040094 6040811"},
+    });
+}
+
+TEST(AddressMatcher, GivesABuildingsFloorAndAnOfficeOnlyWhenNamed) {
+    ExpectMatches({
+        {u"東京都千代田区丸の内2-7-2", "1000005", "town", ""},
+        {u"東京都千代田区丸の内2-7-2 JPタワー 10F", "1006310", "town", ""},
+        {u"東京都千代田区丸の内2-7-2 JPタワー 1階", "1006301", "town", ""},
+        {u"東京都千代田区丸の内2-7-2 JPタワー 地下1階", "1006390", "town", ""},
+        {u"東京都千代田区丸の内2-7-2 JPタワー", "1006390", "town", ""},
+        {u"東京都千代田区丸の内JPタワー10階", "1006310", "town", ""},
+        {u"東京都千代田区丸の内2-7-2 日本郵便株式会社", "1008798", "town", ""},
+        {u"〒1008798 東京都千代田区丸の内2-7-2", "1008798", "town", ""},
+    });
+}
+
+TEST(AddressMatcher, ReadsAddressesWrittenInKana) {
+    ExpectMatches({
+        {u"とうきょうとちよだくちよだ1-1", "1000001", "town", ""},
+        {u"チヨダクチヨダ", "1000001", "town", ""},
+        {u"ほっかいどうさっぽろしちゅうおうくきた1じょうにし2-1", "0600001", "town", ""},
+        {u"しがけんたがちょうたが", "5221341", "town", ""},
+        {u"ふちゅうしほんまち", "", "town", "1830027 7260004"},
+    });
+}
+
+TEST(AddressMatcher, KeepsTheRestOfTheAddressAsWritten) {
+    const AddressMatch match = Matcher().Match(u"東京都千代田区千代田　１－１　ビル３Ｆ");
+    EXPECT_EQ(match.rest, u"１－１　ビル３Ｆ");
+    EXPECT_EQ(match.place, u"東京都千代田区千代田");
+    EXPECT_EQ(match.record, 6);
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "address/AddressKey.h"
+#include "address/TownNote.h"
+#include "desktop/AnsiCodec.h"
+
+namespace kelvora {
+namespace {
+
+TownNote Note(std::u16string_view published) { return ParseTownNote(AddressKeyText(published)); }
+
+AddressNumbers Numbers(std::u16string_view rest, bool chomeFirst) {
+    return ReadAddressNumbers(AddressKeyText(rest), chomeFirst);
+}
+
+TEST(TownNote, ReadsTheKindOfEachNote) {
+    const struct {
+        std::u16string note;
+        NoteKind kind;
+    } cases[] = {
+        {u"", NoteKind::None},
+        {u"（その他）", NoteKind::Other},
+        {u"（次のビルを除く）", NoteKind::Other},
+        {u"（丁目）", NoteKind::WithChome},
+        {u"（番地）", NoteKind::WithoutChome},
+        {u"（１～１９丁目）", NoteKind::Numbers},
+        {u"（１〜１９丁目）", NoteKind::Numbers},
+        {u"（２丁目１番１～２３号、２番）", NoteKind::Numbers},
+        {u"（第９地割〜第１１地割）", NoteKind::Numbers},
+        {u"（１、３丁目）", NoteKind::Numbers},
+        {u"（５番以上）", NoteKind::Numbers},
+        {u"（１２階）", NoteKind::Floor},
+        {u"（地階・階層不明）", NoteKind::Floor},
+        {u"（新町、栄町）", NoteKind::Names},
+        {u"（釜座通竹屋町下る、夷川通釜座西入）", NoteKind::Names},
+        {u"（第２地割「７０〜１３６」〜第４地割「３〜１１」）", NoteKind::Unknown},
+        {u"（１−１９番地）", NoteKind::Unknown},
+        {u"（葛巻を除く）", NoteKind::Unknown},
+        {u"（高層棟）（１階）", NoteKind::Unknown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Note(c.note).kind, c.kind) << ToUtf8(c.note);
+    }
+    EXPECT_EQ(Note(u"（１２階）").floor, 12);
+    EXPECT_EQ(Note(u"（地階・階層不明）").floor, 0);
+}
+
+TEST(TownNote, ReadsTheNumbersOfAnAddress) {
+    const struct {
+        std::u16string rest;
+        bool chomeFirst;
+        long chome, ban, go;
+        int count;
+    } cases[] = {
+        {u"2丁目1番3号", false, 2, 1, 3, 3},
+        {u"二丁目十一番地の三", false, 2, 11, 3, 3},
+        {u"2-1-3", true, 2, 1, 3, 3},
+        {u"123-4", false, -1, 123, 4, 2},
+        {u"123番地4 ビル3F", false, -1, 123, 4, 2},
+        {u"第9地割12番地", false, 9, 12, -1, 2},
+        {u"2丁目", false, 2, -1, -1, 1},
+        {u"", true, -1, -1, -1, 0},
+        {u"新町5-6", false, -1, 5, 6, 2},
+        {u"1-2-3-101", true, 1, 2, 3, 4},
+        {u"7-426番地", false, 7, 426, -1, 2},
+        {u"426番地の3", true, -1, 426, 3, 2},
+    };
+    for (const auto& c : cases) {
+        const AddressNumbers n = Numbers(c.rest, c.chomeFirst);
+        EXPECT_EQ(n.value[0], c.chome) << ToUtf8(c.rest);
+        EXPECT_EQ(n.value[1], c.ban) << ToUtf8(c.rest);
+        EXPECT_EQ(n.value[2], c.go) << ToUtf8(c.rest);
+        EXPECT_EQ(n.count, c.count) << ToUtf8(c.rest);
+    }
+}
+
+TEST(TownNote, DecidesWhetherAnAddressLiesInThePartANoteDescribes) {
+    const struct {
+        std::u16string note, rest;
+        bool chomeFirst;
+        Fit fit;
+    } cases[] = {
+        {u"（１～１９丁目）", u"5丁目2-3", true, Fit::Yes},
+        {u"（１～１９丁目）", u"20-2-3", true, Fit::No},
+        {u"（１～１９丁目）", u"", true, Fit::Maybe},
+        {u"（２丁目１番１～２３号、２番）", u"2-1-5", true, Fit::Yes},
+        {u"（２丁目１番１～２３号、２番）", u"2-1-24", true, Fit::No},
+        {u"（２丁目１番１～２３号、２番）", u"2-2-30", true, Fit::Yes},
+        {u"（２丁目１番１～２３号、２番）", u"3-2-30", true, Fit::No},
+        {u"（２丁目１番１～２３号、２番）", u"2丁目1番", true, Fit::Maybe},
+        {u"（１～５００番地）", u"499", false, Fit::Yes},
+        {u"（１～５００番地）", u"501-2", false, Fit::No},
+        {u"（１、３丁目）", u"3-4", true, Fit::Yes},
+        {u"（１、３丁目）", u"2-4", true, Fit::No},
+        {u"（５番以上）", u"7", false, Fit::Yes},
+        {u"（第９地割〜第１１地割）", u"第10地割5", false, Fit::Yes},
+        {u"（丁目）", u"1丁目2", true, Fit::Yes},
+        {u"（丁目）", u"1-2-3", true, Fit::Yes},
+        {u"（丁目）", u"123番地", true, Fit::No},
+        {u"（丁目）", u"1-2", true, Fit::Maybe},
+        {u"（丁目）", u"7-426番地", true, Fit::Yes},
+        {u"（番地）", u"426番地の3", true, Fit::Yes},
+        {u"（番地）", u"123番地", true, Fit::Yes},
+        {u"（番地）", u"1丁目2", true, Fit::No},
+        {u"（その他）", u"1", false, Fit::No},
+        {u"", u"1", false, Fit::Yes},
+        {u"（新町、栄町）", u"栄町3", false, Fit::Yes},
+        {u"（新町、栄町）", u"本町3", false, Fit::No},
+        {u"（釜座通竹屋町下る）", u"釜座通り竹屋町下ル", false, Fit::Yes},
+    };
+    for (const auto& c : cases) {
+        const std::u16string rest = AddressKeyText(c.rest);
+        EXPECT_EQ(NoteFits(Note(c.note), ReadAddressNumbers(rest, c.chomeFirst), rest), c.fit)
+            << ToUtf8(c.note) << " " << ToUtf8(c.rest);
+    }
+}
+
+TEST(TownNote, ReadsTheFloorAfterABuilding) {
+    const struct {
+        std::u16string text;
+        int floor;
+    } cases[] = {
+        {u"３Ｆ", 3}, {u"12階", 12}, {u"地下1階", 0}, {u"B2F", 0}, {u"", -1}, {u"101号室", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFloor(AddressKeyText(c.text)), c.floor) << ToUtf8(c.text);
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,79 @@
+// kelvora-cli's address modes end to end: lookup --by address, the spreadsheet column mode and
+// search --reading, on the address fixture's data file and index.
+#include "CliRun.h"
+#include "address/AddressFixture.h"
+
+namespace kelvora::test {
+namespace {
+
+class CliAddress : public CliRun {
+protected:
+    void SetUp() override {
+        CliRun::SetUp();
+        Write("fixture.csv", EncodeCp932(FixtureDataText() + u"eNd\r\n"));
+        Write("fixture.index.tsv", FixtureIndexText());
+    }
+};
+
+TEST_F(CliAddress, LookupByAddressWritesOneRowPerLineInOrder) {
+    Write("in.txt",
+          "東京都千代田区千代田１－１\n府中市本町1\n\nとうきょうとちよだくちよだ\n"
+          "東京都千代田区丸の内2-7-2 JPタワー 10F\n");
+    const Outcome outcome =
+        Run({"lookup", "--by", "address", "--data", PathOf("fixture.csv"), PathOf("in.txt")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(
+        outcome.out,
+        "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n"
+        "1\t東京都千代田区千代田１－１\t100-0001\t東京都千代田区千代田\ttown\t１－１\t\n"
+        "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 726-0004\n"
+        "3\t\t\t\tnone\t\t\n"
+        "4\tとうきょうとちよだくちよだ\t100-0001\t東京都千代田区千代田\ttown\t\t\n"
+        "5\t東京都千代田区丸の内2-7-2 JPタワー 10F\t100-6310\t東京都千代田区丸の内ＪＰタワー\t"
+        "town\t2-7-2 JPタワー 10F\t\n");
+}
+
+TEST_F(CliAddress, ColumnModeRoundTripsASpreadsheetInItsEncoding) {
+    const std::string bom = "\xEF\xBB\xBF";
+    Write("list.csv",
+          bom + "名前,住所\r\n\"山田, 太郎\",\"東京都千代田区\r\n千代田1\"\r\n鈴木,\r\n");
+    Outcome outcome =
+        Run({"lookup", "--column", "住所", "--data", PathOf("fixture.csv"), PathOf("list.csv")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              bom +
+                  "名前,住所,code,level,candidates\r\n\"山田, 太郎\",\"東京都千代田区\r\n"
+                  "千代田1\",100-0001,town,\r\n鈴木,,,none,\r\n");
+
+    Write("list932.csv", EncodeCp932(u"住所,メモ\r\n府中市本町,\"a,b\"\r\n"));
+    outcome =
+        Run({"lookup", "--column", "1", "--data", PathOf("fixture.csv"), PathOf("list932.csv")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              EncodeCp932(u"住所,メモ,code,level,candidates\r\n府中市本町,\"a,b\",,town,"
+                          u"183-0027 726-0004\r\n"));
+}
+
+TEST_F(CliAddress, ReadingSearchAlsoListsTheRecordsThatReadAsTheKeyword) {
+    Outcome outcome = Run({"search", "--reading", "--data", PathOf("fixture.csv"), "ほんまち"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "183-0027 東京都府中市本町\n726-0004 広島県府中市本町\n");
+    EXPECT_EQ(outcome.err, "検索終了  2 件 見つかりました\n");
+}
+
+TEST_F(CliAddress, WithoutAnIndexTheAddressModesSaySoAndTheRestWorks) {
+    std::filesystem::remove(PathOf("fixture.index.tsv"));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"search", "--reading", "--data", PathOf("fixture.csv"),
+                                   "ちよだ"},
+          std::vector<std::string>{"lookup", "--by", "address", "--data", PathOf("fixture.csv"),
+                                   PathOf("fixture.csv")}}) {
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find("no address index"), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(Run({"search", "--data", PathOf("fixture.csv"), "本町"}).status, 0);
+}
+
+}  // namespace
+}  // namespace kelvora::test
