@@ -6,6 +6,10 @@
 # folder, which is remembered; a second install that upgrades the first in place; an upgrade and
 # an uninstall while the program runs, which change nothing and fail; an uninstall that removes
 # the cache and leaves only the user's settings.
+# kelvora-cli's console output: test_win32_desktop makes a console of its own (AllocConsole), points
+# standard output at it and reads back what was written under code pages 932, 437 and 65001 with
+# ReadConsoleOutputCharacterW; the installed kelvora-cli.exe, redirected into a pipe here, must
+# write UTF-8.
 # Wine runs in a prefix of its own inside build/mingw, with LANG=ja_JP.UTF-8 (which gives the
 # system code page 932) from a locale compiled into the build tree, on a private X server.
 set -euo pipefail
@@ -172,6 +176,9 @@ info=$(timeout 120 wine "$custom_folder/kelvora-cli.exe" info | tr -d '\r' || tr
 echo "$info"
 check "the installed kelvora-cli.exe info does not tell the data date $data_date" \
   grep -qx "データの日付 / data date: $data_date" <<<"$info"
+search=$(timeout 120 wine "$custom_folder/kelvora-cli.exe" search 千代田区千代田 | tr -d '\r' || true)
+check "the installed kelvora-cli.exe search, redirected, does not write its lines in UTF-8" \
+  grep -qx "100-0001 東京都千代田区千代田" <<<"$search"
 for file in README.txt docs/caller-protocol.md examples/win32-caller/caller.cpp uninstall.exe; do
   check "the installer did not install $file" test -s "$custom_folder/$file"
 done

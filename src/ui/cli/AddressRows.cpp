@@ -23,7 +23,8 @@ std::string AddressOf(const RecordStore& store, const AddressMatch& match) {
 CodeCells CodeCellsOf(const AddressMatch& match) {
     CodeCells cells{DisplayCode(match.code), std::string(MatchLevelName(match.level)), ""};
     for (const auto& code : match.candidates) {
-        cells.candidates += (cells.candidates.empty() ? "" : " ") + DisplayCode(code);
+        if (!cells.candidates.empty()) cells.candidates += ' ';
+        cells.candidates += DisplayCode(code);
     }
     return cells;
 }

@@ -6,7 +6,6 @@
 namespace kelvora {
 
 void CliDesktop::ShowMessage(const std::u16string& text, MessageIcon, const std::u16string&) {
-    ++messageCount_;
     WriteErr(ToUtf8(text) + "\n");
 }
 

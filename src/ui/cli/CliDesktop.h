@@ -33,11 +33,8 @@ public:
     WindowId FindWindowByTitle(const std::u16string&) override { return 0; }
     void SendCopyDataMessage(WindowId, std::uint32_t, const std::string&) override {}
 
-    int MessageCount() const { return messageCount_; }
-
 private:
     std::u16string clipboard_;
-    int messageCount_ = 0;
 };
 
 }  // namespace kelvora

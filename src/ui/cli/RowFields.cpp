@@ -47,9 +47,10 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
 }
 
 std::string CsvField(std::string_view encoded) {
-    std::string text(encoded);
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
-        text.insert(0, "'");
+    const bool formula = !encoded.empty() && std::string_view("=+-@\t\r").find(encoded.front()) !=
+                                                 std::string_view::npos;
+    std::string text(formula ? "'" : "");
+    text.append(encoded);
     const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) return text;
@@ -94,18 +95,21 @@ std::string FormatFields(RowFormat format, RowEncoding encoding,
                          const std::vector<RowField>& fields) {
     std::string line;
     for (const RowField& field : fields) {
+        // Appended piece by piece: MinGW's GCC 12 warns (-Wrestrict) of "" + std::string&&.
         switch (format) {
             case RowFormat::Tsv:
-                line +=
-                    (line.empty() ? "" : "\t") + TsvField(encoding, Encoded(encoding, field.value));
+                if (!line.empty()) line += '\t';
+                line += TsvField(encoding, Encoded(encoding, field.value));
                 break;
             case RowFormat::Csv:
-                line += (line.empty() ? "" : ",") +
-                        (field.number ? field.value : CsvField(Encoded(encoding, field.value)));
+                if (!line.empty()) line += ',';
+                line += field.number ? field.value : CsvField(Encoded(encoding, field.value));
                 break;
             case RowFormat::Json:
-                line += (line.empty() ? "{" : ",") + JsonString(field.name) + ":" +
-                        (field.number ? field.value : JsonString(field.value));
+                line += line.empty() ? '{' : ',';
+                line += JsonString(field.name);
+                line += ':';
+                line += field.number ? field.value : JsonString(field.value);
                 break;
         }
     }

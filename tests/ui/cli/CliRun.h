@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "TestSupport.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace kelvora::test {
@@ -21,12 +24,22 @@ struct Outcome {
     std::string out, err;
 };
 
+// Tells the scratch folders of test programs that run at the same time apart.
+inline unsigned long ProcessId() {
+#ifdef _WIN32
+    return static_cast<unsigned long>(_getpid());
+#else
+    return static_cast<unsigned long>(::getpid());
+#endif
+}
+
 class CliRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kelvora-cli-" + std::to_string(std::rand()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("kelvora-cli-" + std::to_string(ProcessId()) + "-" + std::to_string(std::rand()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         Write("data.csv", DataFile(SampleRecords()));
         cacheHome_ = PathOf("cache");
