@@ -9,9 +9,6 @@ set(KELVORA_DATA_FILE "${PROJECT_SOURCE_DIR}/build/data/qlKEN_ALL.CSV" CACHE FIL
     "The postal data file installed beside the programs (scripts/setup.sh builds it)")
 set(KELVORA_MAINTAINER "Kelvora developers <kelvora@example.org>" CACHE STRING
     "The package maintainer, name and address")
-# The publisher's domain, reversed, names the desktop entry, the metainfo and the icons alike.
-set(KELVORA_APP_ID "org.example.kelvora" CACHE STRING
-    "The reverse-DNS id of the desktop entry, the AppStream metainfo and the icons")
 set(KELVORA_PROJECT_URL "https://kelvora.example.org" CACHE STRING
     "The project's web site: the package's home page; the screenshots lie in its screenshots/")
 

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("kelvora");
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVORA_APP_ID));
     kelvora::InstallJapaneseQtTexts(app);
 
     kelvora::QtDesktop desktop(arguments);
