@@ -153,12 +153,14 @@ timeout 60 wine reg delete "$product_key" /f >/dev/null 2>&1 || true
 timeout 60 wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
 
 # Installing with its pages (Enter takes the default button of each: install, then finish) ends
-# on the page that starts Kelvora, its box checked.
+# on the page that starts Kelvora, its box checked. Without a window manager the keyboard goes to
+# the window under the pointer, so each Enter is given to the installer's window itself.
 wine dist/kelvora-setup.exe >/dev/null 2>&1 &
 started=
 for _ in $(seq 120); do
   if xdotool search --onlyvisible --class kelvora.exe >/dev/null 2>&1; then started=yes; break; fi
-  xdotool key Return 2>/dev/null || true
+  installer=$(xdotool search --onlyvisible --class kelvora-setup.exe 2>/dev/null | head -n 1)
+  [[ -n $installer ]] && { xdotool windowfocus --sync "$installer" key Return 2>/dev/null || true; }
   sleep 1
 done
 check "the installer's last page did not start Kelvora" test -n "$started"
