@@ -87,8 +87,8 @@ version=$(dpkg-deb --field "$deb" Version)
   fail "the changelog's newest entry is not the package's version $version"
 
 # One reverse-DNS id names the menu entry, the metainfo and the icons.
-id=$(sed -n 's/^set(KELVORA_APP_ID "\(.*\)" CACHE.*/\1/p' cmake/Install.cmake)
-[[ $id == *.*.* ]] || fail "no reverse-DNS id in cmake/Install.cmake"
+id=$(sed -n 's/^set(KELVORA_APP_ID "\(.*\)" CACHE.*/\1/p' CMakeLists.txt)
+[[ $id == *.*.* ]] || fail "no reverse-DNS id in CMakeLists.txt"
 desktop_file=$root/usr/share/applications/$id.desktop
 [[ -f $desktop_file ]] || fail "no menu entry /usr/share/applications/$id.desktop"
 validation=$(desktop-file-validate "$desktop_file" 2>&1) && [[ -z $validation ]] ||
