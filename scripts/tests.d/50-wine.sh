@@ -159,7 +159,7 @@ wine dist/kelvora-setup.exe >/dev/null 2>&1 &
 started=
 for _ in $(seq 120); do
   if xdotool search --onlyvisible --class kelvora.exe >/dev/null 2>&1; then started=yes; break; fi
-  installer=$(xdotool search --onlyvisible --class kelvora-setup.exe 2>/dev/null | head -n 1)
+  installer=$(xdotool search --onlyvisible --class kelvora-setup.exe 2>/dev/null | head -n 1 || true)
   [[ -n $installer ]] && { xdotool windowfocus --sync "$installer" key Return 2>/dev/null || true; }
   sleep 1
 done
