@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "address/AddressNumber.h"
+
 namespace kelvora {
 namespace {
 
@@ -141,15 +143,15 @@ std::u16string KanjiNumber(std::u16string_view run) {
     for (char16_t c : run) {
         const size_t d = kKanjiDigits.find(c);
         if (d != std::u16string_view::npos) {
-            digit =
-                positional ? std::max(digit, 0L) * 10 + static_cast<long>(d) : static_cast<long>(d);
+            digit = positional ? AppendDigit(std::max(digit, 0L), static_cast<long>(d))
+                               : static_cast<long>(d);
         } else {
             const long unit = c == u'十' ? 10 : 100;
-            value += (digit < 0 ? 1 : digit) * unit;
+            value = AddCapped(value, (digit < 0 ? 1 : digit) * unit);
             digit = -1;
         }
     }
-    if (digit > 0 || (digit == 0 && positional)) value += digit;
+    if (digit > 0 || (digit == 0 && positional)) value = AddCapped(value, digit);
     std::u16string out;
     for (char c : std::to_string(value)) out += static_cast<char16_t>(c);
     return out;

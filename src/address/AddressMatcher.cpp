@@ -28,11 +28,6 @@ constexpr std::u16string_view kTownPrefixes[] = {u"大字", u"字"};
 constexpr std::u16string_view kStreetPhraseEnds[] = {u"上ル", u"下ル", u"西入", u"東入"};
 constexpr std::u16string_view kStreet = u"通";
 
-// The note of a municipality's row for addresses whose number follows a name directly:
-// "大島町の次に番地がくる場合" (the name a town's) or "いの町の次に番地がくる場合" (the
-// municipality's own).
-constexpr std::u16string_view kNumberFollowsNote = u"ノ次ニ番地ケクル場合";
-
 // Company forms that an office's name may carry or not, as keys.
 constexpr std::u16string_view kCompanyForms[] = {
     u"株式会社",     u"有限会社",     u"合同会社",
@@ -280,17 +275,17 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
         const std::u16string noteKey = AddressKeyText(row.note);
         notes[i] = ParseTownNote(noteKey);
         if (row.town.empty()) {
-            const size_t follows = noteKey.find(kNumberFollowsNote);
-            if (follows == std::u16string::npos ||
-                follows + kNumberFollowsNote.size() != noteKey.size()) {
+            // "大島町の次に番地がくる場合" names a town, "いの町の次に…" the municipality itself.
+            auto follows = ParseNumberFollowsNote(noteKey);
+            if (!follows) {
                 city.wholeRows.push_back(i);
                 continue;
             }
-            const std::u16string name = noteKey.substr(0, follows);
-            if (AddressKeyText(row.city).ends_with(name)) {
+            notes[i] = std::move(follows->numbers);
+            if (AddressKeyText(row.city).ends_with(follows->name)) {
                 city.numberRows.push_back(i);
             } else {
-                AddTown(city, kWritten, StripTownPrefix(name), i);
+                AddTown(city, kWritten, StripTownPrefix(follows->name), i);
             }
             continue;
         }
@@ -576,9 +571,16 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
             const bool numberFollows = reading->cityEnd < text.size() &&
                                        text[reading->cityEnd] >= u'0' &&
                                        text[reading->cityEnd] <= u'9';
-            decision.rows =
-                numberFollows && !city.numberRows.empty() ? city.numberRows : city.wholeRows;
-            decision.decided = Codes(decision.rows).size() == 1;
+            if (numberFollows && !city.numberRows.empty()) {
+                // The municipality's own number rows, decided by their notes as a town's are.
+                Reading numbered = *reading;
+                numbered.townRows = &city.numberRows;
+                numbered.townEnd = reading->cityEnd;
+                decision = Decide(text, numbered, script, leadingCode);
+            } else {
+                decision.rows = city.wholeRows;
+                decision.decided = Codes(decision.rows).size() == 1;
+            }
         }
         decided = decided && decision.decided;
         chosen.insert(chosen.end(), decision.rows.begin(), decision.rows.end());

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "address/AddressNumber.h"
+
 namespace kelvora {
 namespace {
 
@@ -27,6 +29,21 @@ constexpr std::u16string_view kUnreadableInNames[] = {u"~",  u"-",    u"丁目",
                                                       u"号", u"地割", u"除ク", u"ヲ除"};
 
 constexpr long kOpenEnd = std::numeric_limits<long>::max();
+// The words after a number for "that number and every one above".
+constexpr std::u16string_view kOpenEndWords[] = {u"以上", u"以降"};
+
+// The words of a municipality's note: NAMEの次にNUMBERSがくる場合, an optional bracketed part
+// after it, as keys.
+constexpr std::u16string_view kFollowsAfterName = u"ノ次ニ";
+constexpr std::u16string_view kFollowsEnd = u"ケクル場合";
+constexpr std::u16string_view kAnyNumber = u"番地";
+
+std::optional<std::u16string_view> OpenEnd(std::u16string_view text) {
+    for (std::u16string_view word : kOpenEndWords) {
+        if (text.starts_with(word)) return word;
+    }
+    return std::nullopt;
+}
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -37,7 +54,7 @@ std::optional<long> ReadNumber(std::u16string_view text, size_t& at) {
     if (p >= text.size() || !IsDigit(text[p])) return std::nullopt;
     long value = 0;
     while (p < text.size() && IsDigit(text[p])) {
-        value = std::min(value * 10 + (text[p] - u'0'), 1000000L);
+        value = AppendDigit(value, text[p] - u'0');
         ++p;
     }
     at = p;
@@ -78,9 +95,9 @@ std::optional<std::vector<PendingSpan>> ReadNumberItem(std::u16string_view item)
             const std::optional<int> toLevel = ReadUnit(item, at);
             if (level && toLevel && *level != *toLevel) return std::nullopt;
             if (toLevel) level = toLevel;
-        } else if (item.substr(at).starts_with(u"以上")) {
+        } else if (const auto end = OpenEnd(item.substr(at))) {
             high = kOpenEnd;
-            at += 2;
+            at += end->size();
         }
         spans.push_back({*low, high, level});
     }
@@ -185,6 +202,23 @@ TownNote ParseTownNote(std::u16string_view noteKey) {
     return note;
 }
 
+std::optional<NumberFollowsNote> ParseNumberFollowsNote(std::u16string_view noteKey) {
+    const size_t after = noteKey.find(kFollowsAfterName);
+    if (after == 0 || after == std::u16string_view::npos) return std::nullopt;
+    std::u16string_view numbers = noteKey.substr(after + kFollowsAfterName.size());
+    if (numbers.ends_with(u')')) numbers = numbers.substr(0, numbers.rfind(u'('));
+    if (!numbers.ends_with(kFollowsEnd)) return std::nullopt;
+    numbers.remove_suffix(kFollowsEnd.size());
+    NumberFollowsNote note;
+    note.name = noteKey.substr(0, after);
+    if (numbers == kAnyNumber) return note;
+    auto items = ReadNumbersNote(numbers);
+    if (!items) return std::nullopt;
+    note.numbers.kind = NoteKind::Numbers;
+    note.numbers.items = std::move(*items);
+    return note;
+}
+
 AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst) {
     AddressNumbers numbers;
     size_t at = 0;
@@ -232,16 +266,13 @@ AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst) {
 
 int ReadFloor(std::u16string_view text) {
     for (size_t at = 0; at < text.size(); ++at) {
-        const bool basement = text.substr(at).starts_with(u"地下") || text[at] == u'B';
-        size_t p = at + (text.substr(at).starts_with(u"地下") ? 2 : (text[at] == u'B' ? 1 : 0));
-        if (!basement && (at > 0 && IsDigit(text[at - 1]))) continue;
-        const size_t digits = p;
-        while (p < text.size() && IsDigit(text[p])) ++p;
-        if (p == digits) continue;
-        if (p < text.size() && (text[p] == u'階' || text[p] == u'F')) {
-            if (basement) return 0;
-            return std::stoi(std::string(text.begin() + digits, text.begin() + p));
-        }
+        const size_t mark = text.substr(at).starts_with(u"地下") ? 2 : (text[at] == u'B' ? 1 : 0);
+        if (mark == 0 && at > 0 && IsDigit(text[at - 1])) continue;
+        size_t end = at + mark;
+        if (end >= text.size() || !IsDigit(text[end])) continue;
+        const long floor = *ReadNumber(text, end);
+        if (end < text.size() && (text[end] == u'階' || text[end] == u'F'))
+            return mark > 0 ? 0 : static_cast<int>(floor);
     }
     return -1;
 }

@@ -2,6 +2,7 @@
 // The town-area notes of Japan Post's data, which split one town over several codes, read into
 // conditions on the numbers and names of an address; and the numbers of an address as written.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,16 @@ struct TownNote {
 
 // Reads a note given as its address key (address/AddressKey.h).
 TownNote ParseTownNote(std::u16string_view noteKey);
+
+// A municipality's note for the addresses whose number follows a name directly, as Japan Post
+// writes it: 「境町の次に番地がくる場合」, 「琴平町の次に１～４２６番地がくる場合（川東）」.
+struct NumberFollowsNote {
+    std::u16string name;  // the name the number follows, a key: the municipality's or a town's
+    TownNote numbers;     // the numbers it covers: Numbers, or None for any number
+};
+
+// Reads such a note given as its address key; nothing when the note is not of this form.
+std::optional<NumberFollowsNote> ParseNumberFollowsNote(std::u16string_view noteKey);
 
 // The numbers that follow the place in an address key.
 struct AddressNumbers {

@@ -71,13 +71,24 @@ inline const std::vector<FixtureRow>& FixtureRows() {
          u"オキナワケン", u"ヤエヤマグンヨナグニチョウ", u"ヨナグニ", u"", u""},
         {25, u"9071802", u"area", u"沖縄県", u"八重山郡与那国町", u"与那国", u"（番地）",
          u"オキナワケン", u"ヤエヤマグンヨナグニチョウ", u"ヨナグニ", u"", u""},
+        {26, u"7660000", u"area", u"香川県", u"仲多度郡琴平町", u"", u"以下に掲載がない場合",
+         u"カガワケン", u"ナカタドグンコトヒラチョウ", u"", u"", u""},
+        {27, u"7660002", u"area", u"香川県", u"仲多度郡琴平町", u"",
+         u"琴平町の次に１～４２６番地がくる場合（川東）", u"カガワケン",
+         u"ナカタドグンコトヒラチョウ", u"", u"", u""},
+        {28, u"7660001", u"area", u"香川県", u"仲多度郡琴平町", u"",
+         u"琴平町の次に４２７番地以降がくる場合（川西）", u"カガワケン",
+         u"ナカタドグンコトヒラチョウ", u"", u"", u""},
     };
     return rows;
 }
 
 inline std::string FixtureIndexText() {
+    std::u16string records;
+    for (char c : std::to_string(FixtureRows().size())) records += static_cast<char16_t>(c);
     std::u16string text =
-        u"#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=25\n"
+        u"#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=" + records +
+        u"\n"
         u"record\tcode\tkind\tprefecture\tcity\ttown\tnote\tprefecture_kana\tcity_kana\t"
         u"town_kana\tflags\toffice\toffice_kana\tstreet\n";
     for (const FixtureRow& r : FixtureRows()) {

@@ -89,6 +89,15 @@ TEST(AddressMatcher, DecidesBetweenTheCodesOfOneTownByItsNotes) {
     });
 }
 
+TEST(AddressMatcher, ReadsTheNumberRightAfterTheMunicipalityByItsNotes) {
+    ExpectMatches({
+        {u"香川県仲多度郡琴平町100", "7660002", "city", ""},
+        {u"香川県仲多度郡琴平町４２７番地", "7660001", "city", ""},
+        {u"琴平町1000", "7660001", "city", ""},
+        {u"香川県仲多度郡琴平町", "7660000", "city", ""},
+    });
+}
+
 TEST(AddressMatcher, ReadsKyotoStreetPhrasesBeforeOrAfterTheTown) {
     ExpectMatches({
         {u"京都市中京区釜座通竹屋町下る亀屋町123", "6040094", "town", ""},
@@ -106,6 +115,7 @@ TEST(AddressMatcher, GivesABuildingsFloorAndAnOfficeOnlyWhenNamed) {
         {u"東京都千代田区丸の内2-7-2 JPタワー 地下1階", "1006390", "town", ""},
         {u"東京都千代田区丸の内2-7-2 JPタワー", "1006390", "town", ""},
         {u"東京都千代田区丸の内JPタワー10階", "1006310", "town", ""},
+        {u"東京都千代田区丸の内2-7-2 JPタワー 99999999999F", "1006390", "town", ""},
         {u"東京都千代田区丸の内2-7-2 日本郵便株式会社", "1008798", "town", ""},
         {u"〒1008798 東京都千代田区丸の内2-7-2", "1008798", "town", ""},
     });

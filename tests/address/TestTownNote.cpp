@@ -74,6 +74,14 @@ TEST(TownNote, ReadsTheNumbersOfAnAddress) {
     }
 }
 
+TEST(TownNote, ReadsNumbersPastAnyAddressAlikeInDigitsAndInKanji) {
+    // 2^64 + 3: no overflow wraps it round to a small number.
+    const AddressNumbers kanji = Numbers(u"一八四四六七四四〇七三七〇九五五一六一九丁目", true);
+    const AddressNumbers digits = Numbers(u"18446744073709551619丁目", true);
+    EXPECT_EQ(kanji.value, digits.value);
+    EXPECT_GT(kanji.value[0], 100000);
+}
+
 TEST(TownNote, DecidesWhetherAnAddressLiesInThePartANoteDescribes) {
     const struct {
         std::u16string note, rest;
@@ -120,10 +128,47 @@ TEST(TownNote, ReadsTheFloorAfterABuilding) {
         std::u16string text;
         int floor;
     } cases[] = {
-        {u"３Ｆ", 3}, {u"12階", 12}, {u"地下1階", 0}, {u"B2F", 0}, {u"", -1}, {u"101号室", -1},
+        {u"３Ｆ", 3},
+        {u"12階", 12},
+        {u"地下1階", 0},
+        {u"B2F", 0},
+        {u"", -1},
+        {u"101号室", -1},
+        {u"99999999999F", 1000000},  // past any building, and no overflow
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadFloor(AddressKeyText(c.text)), c.floor) << ToUtf8(c.text);
+}
+
+TEST(TownNote, ReadsTheMunicipalityNotesForANumberAfterAName) {
+    const auto note = [](std::u16string_view published) {
+        return ParseNumberFollowsNote(AddressKeyText(published));
+    };
+    const auto any = note(u"境町の次に番地がくる場合");
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any->name, u"境町");
+    EXPECT_EQ(any->numbers.kind, NoteKind::None);
+
+    const struct {
+        std::u16string note, name, rest;
+        Fit fit;
+    } cases[] = {
+        {u"琴平町の次に１〜４２６番地がくる場合（川東）", u"琴平町", u"100", Fit::Yes},
+        {u"琴平町の次に１〜４２６番地がくる場合（川東）", u"琴平町", u"427", Fit::No},
+        {u"琴平町の次に４２７番地以降がくる場合（川西）", u"琴平町", u"427番地", Fit::Yes},
+        {u"琴平町の次に４２７番地以降がくる場合（川西）", u"琴平町", u"100", Fit::No},
+        {u"小菅村の次に１〜６６３番地がくる場合", u"小菅村", u"663", Fit::Yes},
+    };
+    for (const auto& c : cases) {
+        const auto read = note(c.note);
+        ASSERT_TRUE(read) << ToUtf8(c.note);
+        EXPECT_EQ(read->name, c.name) << ToUtf8(c.note);
+        EXPECT_EQ(NoteFits(read->numbers, Numbers(c.rest, false), c.rest), c.fit)
+            << ToUtf8(c.note) << " " << ToUtf8(c.rest);
+    }
+    for (std::u16string_view other : {u"以下に掲載がない場合", u"利島村一円", u"（１～１９丁目）",
+                                      u"の次に番地がくる場合", u"境町の次に番地"})
+        EXPECT_FALSE(note(other)) << ToUtf8(other);
 }
 
 }  // namespace
