@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "address/AddressKey.h"
+#include "address/FormerMunicipalities.h"
 #include "address/TownNote.h"
 
 namespace kelvora {
@@ -21,8 +22,13 @@ enum Script { kWritten = 0, kRead = 1, kScripts = 2 };
 using RowList = std::vector<std::uint32_t>;
 using KeyMap = std::unordered_map<std::u16string, RowList>;
 
-// Prefixes of a town that people write or leave out.
+// Prefixes of a town, or of a part of it, that people write or leave out: 大字尼寺,
+// 大和町大字尼寺 for 大和町尼寺.
 constexpr std::u16string_view kTownPrefixes[] = {u"大字", u"字"};
+
+// The end of a designated city's name before its ward (福岡市南区), and of the ward.
+constexpr char16_t kCityEnd = u'市';
+constexpr char16_t kWardEnd = u'区';
 
 // The endings of Kyoto's street phrases (烏丸通高辻下る, 夷川通釜座西入), as keys.
 constexpr std::u16string_view kStreetPhraseEnds[] = {u"上ル", u"下ル", u"西入", u"東入"};
@@ -101,16 +107,27 @@ struct City {
         buildings;  // town → its buildings
 };
 
+// A name a city is found by: its own, or another that people write for it (a designated city's
+// ward alone, the designated city without its ward, a former municipality).
+struct CityName {
+    int city = 0;
+    bool own = true;
+    std::u16string townPrefix;  // a former municipality's name that its towns keep in front
+    std::u16string formerName;  // the former municipality, as Japan Post lists it
+};
+
 struct Gazetteer {
     std::unordered_map<std::u16string, int> prefectures;
     size_t longestPrefecture = 0;
-    std::unordered_map<std::u16string, std::vector<int>> cities;
+    std::unordered_map<std::u16string, std::vector<CityName>> cities;
     size_t longestCity = 0;
 };
 
 // One reading of an address: a city, and the town found in it.
 struct Reading {
     int city = -1;
+    bool ownName = true;  // the city read by its own name
+    std::u16string formerName;
     size_t cityEnd = 0;
     const RowList* townRows = nullptr;
     std::u16string townKey;
@@ -162,9 +179,11 @@ struct AddressMatcher::Tables {
 private:
     int AddPrefecture(const AddressRow& row);
     int AddCity(const AddressRow& row, int prefecture);
+    void AddCityName(Script script, const std::u16string& key, CityName name);
+    void AddOtherCityNames();
     void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row) const;
     const City& Prepared(int cityId) const;
-    std::optional<Reading> FindTown(const std::u16string& text, Script script, int cityId,
+    std::optional<Reading> FindTown(const std::u16string& text, Script script, const CityName& name,
                                     size_t at) const;
     Decision Decide(const std::u16string& text, const Reading& reading, Script script,
                     std::u16string_view leadingCode) const;
@@ -217,18 +236,59 @@ int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture) {
         const std::u16string& key = keys[script];
         if (key.empty() || cities[id].named[script]) continue;
         cities[id].named[script] = true;
-        Gazetteer& gazetteer = gazetteers[script];
-        gazetteer.cities[key].push_back(id);
-        gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
+        AddCityName(static_cast<Script>(script), key, {id, true, {}, {}});
         const std::u16string_view district =
             script == kWritten ? kDistrict.first : kDistrict.second;
         const size_t at = key.find(district);
         if (keys[kWritten].find(kDistrict.first) != std::u16string::npos &&
             at != std::u16string::npos && at + district.size() < key.size()) {
-            gazetteer.cities[key.substr(at + district.size())].push_back(id);
+            AddCityName(static_cast<Script>(script), key.substr(at + district.size()),
+                        {id, true, {}, {}});
         }
     }
     return id;
+}
+
+void AddressMatcher::Tables::AddCityName(Script script, const std::u16string& key, CityName name) {
+    Gazetteer& gazetteer = gazetteers[script];
+    gazetteer.cities[key].push_back(std::move(name));
+    gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
+}
+
+// The names people write for a city other than its own: a designated city's ward alone (名東区)
+// or the city without its ward (福岡市, the town then decides the ward), and the former
+// municipalities, whose towns keep their names under the new city or ward (清水市旭町) or keep the
+// old name in front (幡豆郡一色町開正 for 西尾市一色町開正).
+void AddressMatcher::Tables::AddOtherCityNames() {
+    std::unordered_map<std::u16string, std::vector<int>> byName;  // prefecture and city keys
+    const size_t count = cities.size();
+    for (size_t id = 0; id < count; ++id) {
+        const City& city = cities[id];
+        const std::u16string prefecture = AddressKeyText(prefectures[city.prefecture]);
+        const std::u16string key = AddressKeyText(city.name).substr(prefecture.size());
+        byName[prefecture + key].push_back(static_cast<int>(id));
+        const size_t cityEnd = key.find(kCityEnd);
+        if (cityEnd == std::u16string::npos || cityEnd + 2 >= key.size() ||
+            key.back() != kWardEnd || key.find(kDistrict.first) != std::u16string::npos)
+            continue;
+        AddCityName(kWritten, key.substr(cityEnd + 1), {static_cast<int>(id), false, {}, {}});
+        AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, {}, {}});
+        byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
+    }
+    for (const FormerMunicipality& former : FormerMunicipalities()) {
+        const std::u16string prefecture = AddressKeyText(former.prefecture);
+        const auto found = byName.find(prefecture + AddressKeyText(former.current));
+        if (found == byName.end()) continue;
+        const std::u16string key = AddressKeyText(former.former);
+        const size_t district = key.find(kDistrict.first);
+        const std::u16string bare =
+            district == std::u16string::npos ? key : key.substr(district + 1);
+        for (int id : found->second) {
+            CityName name{id, false, bare, std::u16string(former.former)};
+            AddCityName(kWritten, key, name);
+            if (bare != key) AddCityName(kWritten, bare, name);
+        }
+    }
 }
 
 void AddressMatcher::Tables::AddTown(City& city, Script script, const std::u16string& key,
@@ -253,6 +313,7 @@ void AddressMatcher::Tables::Build() {
         if (!sameCity) cityId = AddCity(row, AddPrefecture(row));
         cities[cityId].rows.push_back(i);
     }
+    AddOtherCityNames();
 }
 
 // A city's towns, offices and buildings are read from its rows when an address first names it:
@@ -308,37 +369,89 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
     return city;
 }
 
+namespace {
+
+// A text to look a town up in, and for each of its characters the address key's character it
+// stands for; the characters of a prefix put in front stand for the first one.
+struct Probe {
+    std::u16string text;
+    std::vector<size_t> origin;
+};
+
+Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from,
+                bool dropPartPrefixes) {
+    Probe probe;
+    probe.text = prefix;
+    probe.origin.assign(prefix.size(), from);
+    for (size_t at = from; at < text.size();) {
+        if (dropPartPrefixes) {
+            const auto dropped = std::find_if(
+                std::begin(kTownPrefixes), std::end(kTownPrefixes),
+                [&](std::u16string_view p) { return text.compare(at, p.size(), p) == 0; });
+            if (dropped != std::end(kTownPrefixes)) {
+                at += dropped->size();
+                continue;
+            }
+        }
+        probe.text += text[at];
+        probe.origin.push_back(at++);
+    }
+    return probe;
+}
+
+}  // namespace
+
 std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& text, Script script,
-                                                        int cityId, size_t at) const {
-    const City& city = Prepared(cityId);
-    const auto longestAt = [&](size_t from) -> std::optional<Reading> {
-        for (size_t length = std::min(city.longestTown[script], text.size() - from); length > 0;
+                                                        const CityName& name, size_t at) const {
+    const City& city = Prepared(name.city);
+    // The longest town at the start of a probe, which must reach past its prefix.
+    const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<Reading> {
+        for (size_t length = std::min(city.longestTown[script], probe.text.size()); length > prefix;
              --length) {
-            const auto found = city.towns[script].find(text.substr(from, length));
+            const auto found = city.towns[script].find(probe.text.substr(0, length));
             if (found != city.towns[script].end()) {
                 Reading reading;
-                reading.city = cityId;
+                reading.city = name.city;
+                reading.ownName = name.own;
+                reading.formerName = name.formerName;
                 reading.cityEnd = at;
                 reading.townRows = &found->second;
                 reading.townKey = found->first;
-                reading.townEnd = from + length;
+                reading.townEnd = probe.origin[length - 1] + 1;
                 return reading;
             }
         }
         return std::nullopt;
+    };
+    const auto longestAt = [&](size_t from) {
+        return longestIn(MakeProbe({}, text, from, false), 0);
     };
     std::vector<size_t> starts{at};
     for (std::u16string_view prefix : kTownPrefixes) {
         if (std::u16string_view(text).substr(at).starts_with(prefix))
             starts.push_back(at + prefix.size());
     }
+    // The town as written, then with the prefixes of its parts left out, then under the former
+    // municipality's name; the one that reads furthest.
+    const bool partPrefixes = text.find(u'字', at) != std::u16string::npos;
     std::optional<Reading> direct;
-    for (size_t from : starts) {
-        if ((direct = longestAt(from))) break;
+    std::vector<std::u16string_view> prefixes{{}};
+    if (!name.townPrefix.empty()) prefixes.push_back(name.townPrefix);
+    for (std::u16string_view prefix : prefixes) {
+        for (size_t from : starts) {
+            for (const bool drop : {false, true}) {
+                if (drop && !partPrefixes) continue;
+                auto found = longestIn(MakeProbe(prefix, text, from, drop), prefix.size());
+                if (found && (!direct || found->townEnd > direct->townEnd))
+                    direct = std::move(found);
+            }
+        }
     }
     // Kyoto: a street phrase may come before the town; a town that starts it (烏丸 of
-    // 烏丸通塩小路下る) is a street's name.
-    if (direct && !std::u16string_view(text).substr(direct->townEnd).starts_with(kStreet))
+    // 烏丸通塩小路下る) is a street's name. Not for a city read by another name, whose phrase
+    // could be another ward's (京都市上京区…上る4丁目 is no 4丁目 of 中京区).
+    if (!name.own ||
+        (direct && !std::u16string_view(text).substr(direct->townEnd).starts_with(kStreet)))
         return direct;
     size_t phraseEnd = std::u16string::npos;
     for (std::u16string_view end : kStreetPhraseEnds) {
@@ -516,15 +629,17 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
              ++length) {
             const auto found = gazetteer.cities.find(text.substr(at, length));
             if (found == gazetteer.cities.end()) continue;
-            for (int cityId : found->second) {
-                if (prefecture >= 0 && cities[cityId].prefecture != prefecture) continue;
-                if (auto reading = FindTown(text, script, cityId, at + length)) {
-                    readings.push_back(*reading);
+            for (const CityName& name : found->second) {
+                if (prefecture >= 0 && cities[name.city].prefecture != prefecture) continue;
+                if (auto reading = FindTown(text, script, name, at + length)) {
+                    readings.push_back(std::move(*reading));
                 } else {
                     Reading cityOnly;
-                    cityOnly.city = cityId;
+                    cityOnly.city = name.city;
+                    cityOnly.ownName = name.own;
+                    cityOnly.formerName = name.formerName;
                     cityOnly.cityEnd = at + length;
-                    readings.push_back(cityOnly);
+                    readings.push_back(std::move(cityOnly));
                 }
             }
         }
@@ -551,9 +666,14 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     for (const Reading& r : readings) {
         if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
     }
+    // A city read by its own name before one read by another name, at the same reach.
+    const bool anyOwn = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+        return (r.townRows != nullptr) == anyTown && reach(r) == furthest && r.ownName;
+    });
     std::vector<const Reading*> best;
     for (const Reading& r : readings) {
         if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
+        if (anyOwn && !r.ownName) continue;
         if (std::none_of(best.begin(), best.end(), [&](const Reading* b) {
                 return b->city == r.city && b->townKey == r.townKey;
             }))
@@ -591,6 +711,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     match.place = cities[first.city].name;
     if (anyTown && best.size() == 1 && !chosen.empty()) match.place += sample.town;
     match.rest = restFrom(furthest);
+    if (best.size() == 1) match.formerName = first.formerName;
     const std::vector<std::u16string> codes = Codes(chosen);
     if (decided && codes.size() == 1) {
         match.code = codes.front();

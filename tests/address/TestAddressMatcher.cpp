@@ -98,6 +98,43 @@ TEST(AddressMatcher, ReadsTheNumberRightAfterTheMunicipalityByItsNotes) {
     });
 }
 
+TEST(AddressMatcher, ReadsAWardWithoutItsCityAndACityWithoutItsWard) {
+    ExpectMatches({
+        {u"名東区一社2-5", "4650093", "town", ""},
+        {u"愛知県名東区一社2-5", "4650093", "town", ""},
+        {u"中央区天神2-3-2", "8100001", "town", ""},  // not Tokyo's 中央区
+        {u"中央区銀座7-5-5", "1040061", "town", ""},
+        {u"福岡県福岡市大橋1-9-16", "8150033", "town", ""},
+        {u"福岡市南区大橋1", "8150033", "town", ""},
+    });
+}
+
+TEST(AddressMatcher, ReadsTownsWithTheirPartsPrefixed) {
+    ExpectMatches({
+        {u"愛知県西尾市一色町大字開正1", "4440421", "town", ""},
+        {u"愛知県西尾市一色町字開正1", "4440421", "town", ""},
+        {u"香川県仲多度郡琴平町字100", "7660000", "city", ""},
+    });
+}
+
+TEST(AddressMatcher, ReadsFormerMunicipalitiesAndSaysSo) {
+    const struct {
+        std::u16string address;
+        std::string code, former;
+    } cases[] = {
+        {u"静岡県清水市旭町6-8", "4240822", "清水市"},            // a town kept under the ward
+        {u"愛知県幡豆郡一色町開正1", "4440421", "幡豆郡一色町"},  // the old name kept in front
+        {u"一色町開正1", "4440421", "幡豆郡一色町"},
+        {u"静岡県浜松市中区泉3-1-58", "4338124", "浜松市中区"},  // a renamed ward
+        {u"静岡県静岡市清水区旭町6-8", "4240822", ""},
+    };
+    for (const auto& c : cases) {
+        const AddressMatch match = Matcher().Match(c.address);
+        EXPECT_EQ(ToUtf8(match.code), c.code) << ToUtf8(c.address);
+        EXPECT_EQ(ToUtf8(match.formerName), c.former) << ToUtf8(c.address);
+    }
+}
+
 TEST(AddressMatcher, ReadsKyotoStreetPhrasesBeforeOrAfterTheTown) {
     ExpectMatches({
         {u"京都市中京区釜座通竹屋町下る亀屋町123", "6040094", "town", ""},
