@@ -163,6 +163,23 @@ struct Tables {
             towns[{row.prefecture, row.city}][TownSpelling(row.town)].push_back(&row);
             readings[{row.prefecture, row.city, row.townKana}].insert(row.town);
         }
+        // A town whose name ends in 町 or 村 is also written without it, where that names no
+        // other town (太田市東今泉 for 東今泉町).
+        for (auto& [city, spellings] : towns) {
+            std::map<std::u16string, std::vector<const AddressRow*>> shortened;
+            std::set<std::u16string> shared;
+            for (const auto& [spelling, list] : spellings) {
+                if (spelling.size() < 3 ||
+                    (!spelling.ends_with(u"町") && !spelling.ends_with(u"村")))
+                    continue;
+                const std::u16string base = spelling.substr(0, spelling.size() - 1);
+                if (spellings.contains(base)) continue;
+                if (!shortened.emplace(base, list).second) shared.insert(base);
+            }
+            for (auto& [base, list] : shortened) {
+                if (!shared.contains(base)) spellings.emplace(base, std::move(list));
+            }
+        }
     }
 
     // The reading of the place, when no other town of its city reads the same.
@@ -217,6 +234,7 @@ std::optional<std::pair<std::u16string_view, const AddressRow*>> OfficeLabel(
         }
     }
     if (!townRows) {
+        if (!phrase.empty()) return std::nullopt;  // a town after the phrase these rules miss
         if (LeadingNumber(written)) {
             if (tables.numberRanges.contains({office.prefecture, office.city})) return std::nullopt;
             const auto follows = tables.numberCodes.find({office.prefecture, office.city});

@@ -29,6 +29,8 @@ constexpr std::u16string_view kTownPrefixes[] = {u"大字", u"字"};
 // The end of a designated city's name before its ward (福岡市南区), and of the ward.
 constexpr char16_t kCityEnd = u'市';
 constexpr char16_t kWardEnd = u'区';
+// The unit of Hokkaido's numbered streets (北一条西).
+constexpr char16_t kJo = u'条';
 
 // The endings of Kyoto's street phrases (烏丸通高辻下る, 夷川通釜座西入), as keys.
 constexpr std::u16string_view kStreetPhraseEnds[] = {u"上ル", u"下ル", u"西入", u"東入"};
@@ -366,6 +368,19 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
             }
         }
     }
+    // A town whose name ends in 町 or 村 is written without it as often as not (弘明寺 for
+    // 弘明寺町), where no other town has that name; two that would share it give neither.
+    KeyMap shortened;
+    for (const auto& [key, list] : city.towns[kWritten]) {
+        if (key.size() < 3 || (key.back() != u'町' && key.back() != u'村')) continue;
+        const std::u16string base = key.substr(0, key.size() - 1);
+        if (city.towns[kWritten].contains(base)) continue;
+        const auto [found, added] = shortened.emplace(base, list);
+        if (!added) found->second.clear();
+    }
+    for (auto& [base, list] : shortened) {
+        if (!list.empty()) city.towns[kWritten].emplace(base, std::move(list));
+    }
     return city;
 }
 
@@ -378,13 +393,20 @@ struct Probe {
     std::vector<size_t> origin;
 };
 
-Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from,
-                bool dropPartPrefixes) {
+// Whether c names a direction of Hokkaido's 条 and 丁目 (北1条西2丁目).
+bool IsDirection(char16_t c) { return c == u'北' || c == u'南' || c == u'東' || c == u'西'; }
+
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The probe of text from from, after prefix. Loosely, it also leaves out the prefixes of a town's
+// parts (大和町大字尼寺) and puts in the 条 that Hokkaido's addresses leave out (北1西2 for
+// 北1条西2).
+Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, bool loose) {
     Probe probe;
     probe.text = prefix;
     probe.origin.assign(prefix.size(), from);
     for (size_t at = from; at < text.size();) {
-        if (dropPartPrefixes) {
+        if (loose) {
             const auto dropped = std::find_if(
                 std::begin(kTownPrefixes), std::end(kTownPrefixes),
                 [&](std::u16string_view p) { return text.compare(at, p.size(), p) == 0; });
@@ -395,8 +417,26 @@ Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t f
         }
         probe.text += text[at];
         probe.origin.push_back(at++);
+        if (loose && IsAsciiDigit(probe.text.back()) && at < text.size() && IsDirection(text[at])) {
+            size_t start = probe.text.size() - 1;
+            while (start > 0 && IsAsciiDigit(probe.text[start - 1])) --start;
+            if (start > 0 && IsDirection(probe.text[start - 1])) {
+                probe.text += kJo;
+                probe.origin.push_back(at - 1);
+            }
+        }
     }
     return probe;
+}
+
+// Whether MakeProbe would read text loosely any differently.
+bool ReadsLoosely(const std::u16string& text, size_t from) {
+    if (text.find(u'字', from) != std::u16string::npos) return true;
+    for (size_t at = from + 1; at + 1 < text.size(); ++at) {
+        if (IsAsciiDigit(text[at]) && IsDirection(text[at + 1]) && IsDirection(text[at - 1]))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -431,17 +471,17 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         if (std::u16string_view(text).substr(at).starts_with(prefix))
             starts.push_back(at + prefix.size());
     }
-    // The town as written, then with the prefixes of its parts left out, then under the former
-    // municipality's name; the one that reads furthest.
-    const bool partPrefixes = text.find(u'字', at) != std::u16string::npos;
+    // The town as written, then read loosely, then under the former municipality's name; the
+    // one that reads furthest.
+    const bool loosely = ReadsLoosely(text, at);
     std::optional<Reading> direct;
     std::vector<std::u16string_view> prefixes{{}};
     if (!name.townPrefix.empty()) prefixes.push_back(name.townPrefix);
     for (std::u16string_view prefix : prefixes) {
         for (size_t from : starts) {
-            for (const bool drop : {false, true}) {
-                if (drop && !partPrefixes) continue;
-                auto found = longestIn(MakeProbe(prefix, text, from, drop), prefix.size());
+            for (const bool loose : {false, true}) {
+                if (loose && !loosely) continue;
+                auto found = longestIn(MakeProbe(prefix, text, from, loose), prefix.size());
                 if (found && (!direct || found->townEnd > direct->townEnd))
                     direct = std::move(found);
             }

@@ -109,11 +109,14 @@ TEST(AddressMatcher, ReadsAWardWithoutItsCityAndACityWithoutItsWard) {
     });
 }
 
-TEST(AddressMatcher, ReadsTownsWithTheirPartsPrefixed) {
+TEST(AddressMatcher, ReadsTownsWrittenWithMoreOrLessThanTheirNames) {
     ExpectMatches({
         {u"愛知県西尾市一色町大字開正1", "4440421", "town", ""},
         {u"愛知県西尾市一色町字開正1", "4440421", "town", ""},
         {u"香川県仲多度郡琴平町字100", "7660000", "city", ""},
+        {u"広島県府中市府中1", "7260005", "town", ""},     // 府中町 without its 町
+        {u"札幌市中央区北1西2-1", "0600001", "town", ""},  // 北1条西 without its 条
+        {u"札幌市中央区北１西２５丁目", "0640821", "town", ""},
     });
 }
 
