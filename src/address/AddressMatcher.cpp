@@ -103,6 +103,7 @@ struct City {
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
     std::array<KeyMap, kScripts> towns;
+    KeyMap shortTowns;  // written without their 町 or 村
     std::array<size_t, kScripts> longestTown{};
     KeyMap offices;  // by the written town key
     std::unordered_map<std::u16string, std::vector<std::u16string>>
@@ -128,7 +129,8 @@ struct Gazetteer {
 // One reading of an address: a city, and the town found in it.
 struct Reading {
     int city = -1;
-    bool ownName = true;  // the city read by its own name
+    bool ownName = true;     // the city read by its own name
+    bool shortTown = false;  // the town read without its 町 or 村
     std::u16string formerName;
     size_t cityEnd = 0;
     const RowList* townRows = nullptr;
@@ -379,7 +381,7 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
         if (!added) found->second.clear();
     }
     for (auto& [base, list] : shortened) {
-        if (!list.empty()) city.towns[kWritten].emplace(base, std::move(list));
+        if (!list.empty()) city.shortTowns.emplace(base, std::move(list));
     }
     return city;
 }
@@ -448,9 +450,13 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
     const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<Reading> {
         for (size_t length = std::min(city.longestTown[script], probe.text.size()); length > prefix;
              --length) {
-            const auto found = city.towns[script].find(probe.text.substr(0, length));
-            if (found != city.towns[script].end()) {
+            const std::u16string_view key = std::u16string_view(probe.text).substr(0, length);
+            auto found = city.towns[script].find(std::u16string(key));
+            const bool shortTown = found == city.towns[script].end();
+            if (shortTown && script == kWritten) found = city.shortTowns.find(std::u16string(key));
+            if (found != city.towns[script].end() && found != city.shortTowns.end()) {
                 Reading reading;
+                reading.shortTown = shortTown;
                 reading.city = name.city;
                 reading.ownName = name.own;
                 reading.formerName = name.formerName;
@@ -706,14 +712,18 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     for (const Reading& r : readings) {
         if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
     }
-    // A city read by its own name before one read by another name, at the same reach.
-    const bool anyOwn = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-        return (r.townRows != nullptr) == anyTown && reach(r) == furthest && r.ownName;
-    });
+    // At the same reach, a city read by its own name and a town by its full name before one
+    // read by another name or without its 町.
+    const auto looseness = [](const Reading& r) { return !r.ownName + r.shortTown; };
+    int least = 2;
+    for (const Reading& r : readings) {
+        if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)
+            least = std::min(least, looseness(r));
+    }
     std::vector<const Reading*> best;
     for (const Reading& r : readings) {
         if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
-        if (anyOwn && !r.ownName) continue;
+        if (looseness(r) != least) continue;
         if (std::none_of(best.begin(), best.end(), [&](const Reading* b) {
                 return b->city == r.city && b->townKey == r.townKey;
             }))

@@ -29,6 +29,8 @@ constexpr std::u16string_view kUnreadableInNames[] = {u"~",  u"-",    u"丁目",
                                                       u"号", u"地割", u"除ク", u"ヲ除"};
 
 constexpr long kOpenEnd = std::numeric_limits<long>::max();
+// The least first number of an address that is surely no 丁目.
+constexpr long kFewestBanchi = 100;
 // The words after a number for "that number and every one above".
 constexpr std::u16string_view kOpenEndWords[] = {u"以上", u"以降"};
 
@@ -119,13 +121,48 @@ std::vector<std::u16string_view> SplitItems(std::u16string_view text) {
 // The spans of a numbers note, levels settled: a bare number takes the unit of the next
 // alternative, a unit-less span the level after the previous one, and an alternative that starts
 // below the previous one keeps the previous one's higher levels (２丁目１番１~２３号、２番).
-std::optional<std::vector<std::vector<NumberSpan>>> ReadNumbersNote(std::u16string_view body) {
-    std::vector<std::vector<PendingSpan>> pending;
-    for (std::u16string_view item : SplitItems(body)) {
-        auto spans = ReadNumberItem(item);
-        if (!spans) return std::nullopt;
-        pending.push_back(std::move(*spans));
+// An alternative with numbers joined by ・ as the alternatives it stands for: ３丁目１８・２１番 is
+// ３丁目１８番 and ３丁目２１番.
+std::vector<std::u16string> ExpandJoined(std::u16string_view item) {
+    const size_t dot = item.find(u'・');
+    if (dot == std::u16string_view::npos || dot == 0 || dot + 1 >= item.size() ||
+        !IsDigit(item[dot - 1]) || !IsDigit(item[dot + 1]))
+        return {std::u16string(item)};
+    size_t before = dot;
+    while (before > 0 && IsDigit(item[before - 1])) --before;
+    size_t after = dot + 1;
+    while (after < item.size() && IsDigit(item[after])) ++after;
+    std::vector<std::u16string> expanded;
+    for (const std::u16string_view number :
+         {item.substr(before, dot - before), item.substr(dot + 1, after - dot - 1)}) {
+        const std::u16string one = std::u16string(item.substr(0, before)) + std::u16string(number) +
+                                   std::u16string(item.substr(after));
+        for (std::u16string& alternative : ExpandJoined(one))
+            expanded.push_back(std::move(alternative));
     }
+    return expanded;
+}
+
+// Whether a note's alternative is the name of a part of the town (北山), not numbers.
+bool IsPartName(std::u16string_view item) {
+    return !item.empty() && std::none_of(item.begin(), item.end(), IsDigit);
+}
+
+std::optional<std::vector<std::vector<NumberSpan>>> ReadNumbersNote(
+    std::u16string_view body, std::vector<std::u16string>* names = nullptr) {
+    std::vector<std::vector<PendingSpan>> pending;
+    for (std::u16string_view written : SplitItems(body)) {
+        if (names && IsPartName(written)) {
+            names->emplace_back(written);
+            continue;
+        }
+        for (const std::u16string& item : ExpandJoined(written)) {
+            auto spans = ReadNumberItem(item);
+            if (!spans) return std::nullopt;
+            pending.push_back(std::move(*spans));
+        }
+    }
+    if (pending.empty()) return std::nullopt;
     for (size_t i = pending.size(); i-- > 0;) {
         if (pending[i].size() == 1 && !pending[i][0].level) {
             if (i + 1 == pending.size()) return std::nullopt;  // no unit anywhere after it
@@ -156,6 +193,27 @@ std::optional<std::vector<std::vector<NumberSpan>>> ReadNumbersNote(std::u16stri
     return items;
 }
 
+// A note of numbers written with hyphens, each alternative one address's numbers from the
+// first: １−１−８、１−３−４.
+std::optional<std::vector<std::vector<long>>> ReadSequences(std::u16string_view body) {
+    std::vector<std::vector<long>> sequences;
+    for (std::u16string_view item : SplitItems(body)) {
+        std::vector<long> sequence;
+        size_t at = 0;
+        while (true) {
+            const std::optional<long> value = ReadNumber(item, at);
+            if (!value) return std::nullopt;
+            sequence.push_back(*value);
+            if (at == item.size()) break;
+            if (item[at] != u'-') return std::nullopt;
+            ++at;
+        }
+        if (sequence.size() < 2) return std::nullopt;
+        sequences.push_back(std::move(sequence));
+    }
+    return sequences;
+}
+
 }  // namespace
 
 TownNote ParseTownNote(std::u16string_view noteKey) {
@@ -182,9 +240,15 @@ TownNote ParseTownNote(std::u16string_view noteKey) {
             return note;
         }
     }
-    if (auto items = ReadNumbersNote(body)) {
+    if (auto items = ReadNumbersNote(body, &note.names)) {
         note.kind = NoteKind::Numbers;
         note.items = std::move(*items);
+        return note;
+    }
+    note.names.clear();
+    if (auto sequences = ReadSequences(body)) {
+        note.kind = NoteKind::Sequences;
+        note.sequences = std::move(*sequences);
         return note;
     }
     // Names of parts of the town (新町, 烏丸通七条上る), unless they hold ranges or numbers of
@@ -232,6 +296,7 @@ AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst) {
         if (!value) break;
         const std::optional<int> unit = ReadUnit(text, at);
         read.emplace_back(*value, unit);
+        numbers.written.push_back(*value);
         numbers.end = at;
         if (unit && *unit == kNumberLevels - 1) break;
         if (at + 1 < text.size() && kSeparators.find(text[at]) != std::u16string_view::npos &&
@@ -290,7 +355,10 @@ Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string
         case NoteKind::WithoutChome: {
             Fit chome = Fit::Maybe;
             if (numbers.chomeWritten || numbers.count >= 3) chome = Fit::Yes;
-            if (numbers.banchiWritten) chome = Fit::No;
+            // No town has a hundred 丁目: a first number that large is a 番地.
+            if (numbers.banchiWritten || (!numbers.chomeWritten && !numbers.written.empty() &&
+                                          numbers.written.front() >= kFewestBanchi))
+                chome = Fit::No;
             if (chome == Fit::Maybe || note.kind == NoteKind::WithChome) return chome;
             return chome == Fit::Yes ? Fit::No : Fit::Yes;
         }
@@ -299,7 +367,22 @@ Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string
                 if (context.find(name) != std::u16string_view::npos) return Fit::Yes;
             }
             return Fit::No;
+        case NoteKind::Sequences: {
+            Fit best = Fit::No;
+            for (const std::vector<long>& sequence : note.sequences) {
+                const size_t shared = std::min(sequence.size(), numbers.written.size());
+                if (!std::equal(sequence.begin(), sequence.begin() + shared,
+                                numbers.written.begin()))
+                    continue;
+                if (shared == sequence.size()) return Fit::Yes;
+                best = Fit::Maybe;
+            }
+            return best;
+        }
         case NoteKind::Numbers:
+            for (const std::u16string& name : note.names) {
+                if (context.find(name) != std::u16string_view::npos) return Fit::Yes;
+            }
             break;
     }
     Fit best = Fit::No;

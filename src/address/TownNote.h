@@ -22,7 +22,8 @@ enum class NoteKind {
     Other,  // （その他）, （次のビルを除く）: where no other note of the town applies
     WithChome,     // （丁目）: addresses that carry 丁目
     WithoutChome,  // （番地）: addresses without 丁目
-    Numbers,       // ranges and lists of 丁目, 番地 and 号
+    Numbers,       // ranges and lists of 丁目, 番地 and 号, and names beside them
+    Sequences,     // numbers written with hyphens: （１−１−８、１−３−４）
     Names,         // parts of the town or Kyoto's street phrases, one of which the address names
     Floor,         // a floor of a building: （１階）, （地階・階層不明）
     Unknown,       // a note the matcher cannot decide on: the address never settles it
@@ -31,7 +32,8 @@ enum class NoteKind {
 struct TownNote {
     NoteKind kind = NoteKind::None;
     std::vector<std::vector<NumberSpan>> items;  // Numbers: one list of spans per alternative
-    std::vector<std::u16string> names;           // Names: address keys
+    std::vector<std::u16string> names;           // Names, Numbers: address keys
+    std::vector<std::vector<long>> sequences;    // Sequences: the numbers of each alternative
     int floor = 0;                               // Floor: 1 and up; 0 for 地階・階層不明
 };
 
@@ -54,6 +56,7 @@ struct AddressNumbers {
     bool chomeWritten = false;                          // 丁目, 丁 or 地割 written out
     bool banchiWritten = false;  // 番地 or 番 written with no 丁目 before
     int count = 0;               // how many numbers were read
+    std::vector<long> written;   // their values in the order written
     size_t begin = 0, end = 0;   // where in the text they stand
 };
 

@@ -28,6 +28,9 @@ TEST(TownNote, ReadsTheKindOfEachNote) {
         {u"（２丁目１番１～２３号、２番）", NoteKind::Numbers},
         {u"（第９地割〜第１１地割）", NoteKind::Numbers},
         {u"（１、３丁目）", NoteKind::Numbers},
+        {u"（１〜４丁目、北山）", NoteKind::Numbers},
+        {u"（３丁目１８・２１番）", NoteKind::Numbers},
+        {u"（１−１−８、１−３−４）", NoteKind::Sequences},
         {u"（５番以上）", NoteKind::Numbers},
         {u"（１２階）", NoteKind::Floor},
         {u"（地階・階層不明）", NoteKind::Floor},
@@ -115,6 +118,17 @@ TEST(TownNote, DecidesWhetherAnAddressLiesInThePartANoteDescribes) {
         {u"（新町、栄町）", u"栄町3", false, Fit::Yes},
         {u"（新町、栄町）", u"本町3", false, Fit::No},
         {u"（釜座通竹屋町下る）", u"釜座通り竹屋町下ル", false, Fit::Yes},
+        {u"（丁目）", u"1085-1", true, Fit::No},  // no town has a hundred 丁目
+        {u"（番地）", u"1085-1", true, Fit::Yes},
+        {u"（１〜４丁目、北山）", u"1丁目1-35", true, Fit::Yes},
+        {u"（１〜４丁目、北山）", u"北山5", true, Fit::Yes},
+        {u"（１〜４丁目、北山）", u"5丁目1", true, Fit::No},
+        {u"（３丁目１８・２１番）", u"3丁目21番1号", true, Fit::Yes},
+        {u"（３丁目１８・２１番）", u"3丁目10番6号", true, Fit::No},
+        {u"（１−１−８、１−３−４）", u"1-3-4", true, Fit::Yes},
+        {u"（１−１−８、１−３−４）", u"4-6-17", true, Fit::No},
+        {u"（１−１−８、１−３−４）", u"1-1", true, Fit::Maybe},
+        {u"（２−２）", u"58-5", false, Fit::No},
     };
     for (const auto& c : cases) {
         const std::u16string rest = AddressKeyText(c.rest);
