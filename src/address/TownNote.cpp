@@ -29,6 +29,7 @@ constexpr std::u16string_view kUnreadableInNames[] = {u"~",  u"-",    u"丁目",
                                                       u"号", u"地割", u"除ク", u"ヲ除"};
 
 constexpr long kOpenEnd = std::numeric_limits<long>::max();
+constexpr int kBanchiLevel = 1;
 // The least first number of an address that is surely no 丁目.
 constexpr long kFewestBanchi = 100;
 // The words after a number for "that number and every one above".
@@ -163,8 +164,17 @@ std::optional<std::vector<std::vector<NumberSpan>>> ReadNumbersNote(
         }
     }
     if (pending.empty()) return std::nullopt;
+    // Numbers with no unit anywhere are 番地 (指宿市東方's ６００～５９７４、７８３３).
+    const bool anyUnit = std::any_of(pending.begin(), pending.end(), [](const auto& spans) {
+        return std::any_of(spans.begin(), spans.end(),
+                           [](const PendingSpan& span) { return span.level.has_value(); });
+    });
     for (size_t i = pending.size(); i-- > 0;) {
         if (pending[i].size() == 1 && !pending[i][0].level) {
+            if (!anyUnit) {
+                pending[i][0].level = kBanchiLevel;
+                continue;
+            }
             if (i + 1 == pending.size()) return std::nullopt;  // no unit anywhere after it
             pending[i][0].level = pending[i + 1][0].level;
         }
@@ -214,6 +224,38 @@ std::optional<std::vector<std::vector<long>>> ReadSequences(std::u16string_view 
     return sequences;
 }
 
+// A note whose alternatives are of several kinds, each read as far as it can be: names,
+// numbers, hyphenated numbers, and a name followed by numbers (新田１７−２), which fits only an
+// address that names it. A note with exceptions (を除く) is not read.
+void ReadMixedNote(std::u16string_view body, TownNote& note) {
+    note.kind = NoteKind::Unknown;
+    if (body.find(u"除") != std::u16string_view::npos) return;
+    TownNote mixed;
+    mixed.kind = NoteKind::Numbers;
+    std::u16string numbers;
+    for (std::u16string_view item : SplitItems(body)) {
+        if (item.empty() || item.find_first_of(u"()「」") != std::u16string_view::npos) return;
+        if (IsPartName(item)) {
+            mixed.names.emplace_back(item);
+        } else if (ReadNumberItem(item) || item.find(u'・') != std::u16string_view::npos) {
+            numbers += (numbers.empty() ? u"" : u"、") + std::u16string(item);
+        } else if (auto sequence = ReadSequences(item)) {
+            mixed.sequences.push_back(std::move(sequence->front()));
+        } else {
+            const size_t digit =
+                static_cast<size_t>(std::find_if(item.begin(), item.end(), IsDigit) - item.begin());
+            if (digit == 0) return;
+            mixed.guards.emplace_back(item.substr(0, digit));
+        }
+    }
+    if (!numbers.empty()) {
+        auto items = ReadNumbersNote(numbers);
+        if (!items) return;
+        mixed.items = std::move(*items);
+    }
+    note = std::move(mixed);
+}
+
 }  // namespace
 
 TownNote ParseTownNote(std::u16string_view noteKey) {
@@ -255,7 +297,7 @@ TownNote ParseTownNote(std::u16string_view noteKey) {
     // blocks, which the matcher cannot read, or exceptions (を除く), which a name cannot honour.
     for (std::u16string_view unreadable : kUnreadableInNames) {
         if (body.find(unreadable) != std::u16string_view::npos) {
-            note.kind = NoteKind::Unknown;
+            ReadMixedNote(body, note);
             return note;
         }
     }
@@ -367,18 +409,7 @@ Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string
                 if (context.find(name) != std::u16string_view::npos) return Fit::Yes;
             }
             return Fit::No;
-        case NoteKind::Sequences: {
-            Fit best = Fit::No;
-            for (const std::vector<long>& sequence : note.sequences) {
-                const size_t shared = std::min(sequence.size(), numbers.written.size());
-                if (!std::equal(sequence.begin(), sequence.begin() + shared,
-                                numbers.written.begin()))
-                    continue;
-                if (shared == sequence.size()) return Fit::Yes;
-                best = Fit::Maybe;
-            }
-            return best;
-        }
+        case NoteKind::Sequences:
         case NoteKind::Numbers:
             for (const std::u16string& name : note.names) {
                 if (context.find(name) != std::u16string_view::npos) return Fit::Yes;
@@ -386,6 +417,17 @@ Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string
             break;
     }
     Fit best = Fit::No;
+    for (const std::vector<long>& sequence : note.sequences) {
+        const size_t shared = std::min(sequence.size(), numbers.written.size());
+        if (!std::equal(sequence.begin(), sequence.begin() + static_cast<std::ptrdiff_t>(shared),
+                        numbers.written.begin()))
+            continue;
+        if (shared == sequence.size()) return Fit::Yes;
+        best = Fit::Maybe;
+    }
+    for (const std::u16string& guard : note.guards) {
+        if (context.find(guard) != std::u16string_view::npos) best = Fit::Maybe;
+    }
     for (const auto& item : note.items) {
         Fit fit = Fit::Yes;
         for (const NumberSpan& span : item) {

@@ -33,8 +33,11 @@ struct TownNote {
     NoteKind kind = NoteKind::None;
     std::vector<std::vector<NumberSpan>> items;  // Numbers: one list of spans per alternative
     std::vector<std::u16string> names;           // Names, Numbers: address keys
-    std::vector<std::vector<long>> sequences;    // Sequences: the numbers of each alternative
-    int floor = 0;                               // Floor: 1 and up; 0 for 地階・階層不明
+    std::vector<std::vector<long>> sequences;    // Sequences, Numbers: each alternative's numbers
+    // Numbers: names of parts followed by numbers this cannot read; an address naming one may lie
+    // in the part, one that names none does not.
+    std::vector<std::u16string> guards;
+    int floor = 0;  // Floor: 1 and up; 0 for 地階・階層不明
 };
 
 // Reads a note given as its address key (address/AddressKey.h).

@@ -129,6 +129,13 @@ TEST(TownNote, DecidesWhetherAnAddressLiesInThePartANoteDescribes) {
         {u"（１−１−８、１−３−４）", u"4-6-17", true, Fit::No},
         {u"（１−１−８、１−３−４）", u"1-1", true, Fit::Maybe},
         {u"（２−２）", u"58-5", false, Fit::No},
+        {u"（６００～５９７４、７８３３）", u"367", false, Fit::No},  // bare numbers: 番地
+        {u"（６００～５９７４、７８３３）", u"7833", false, Fit::Yes},
+        {u"（平石夷野番外）", u"大松802", false, Fit::No},
+        {u"（新田１７−２、３７番地、東火行１番地）", u"37", false, Fit::Yes},
+        {u"（新田１７−２、３７番地、東火行１番地）", u"軽井沢139", false, Fit::No},
+        {u"（新田１７−２、３７番地、東火行１番地）", u"新田17-2", false, Fit::Maybe},
+        {u"（下久保「１７４を除く」、高森）", u"高森1", false, Fit::Maybe},
     };
     for (const auto& c : cases) {
         const std::u16string rest = AddressKeyText(c.rest);
