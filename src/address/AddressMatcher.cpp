@@ -5,6 +5,7 @@
 #include <cctype>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -29,6 +30,9 @@ constexpr std::u16string_view kTownPrefixes[] = {u"大字", u"字"};
 // The end of a designated city's name before its ward (福岡市南区), and of the ward.
 constexpr char16_t kCityEnd = u'市';
 constexpr char16_t kWardEnd = u'区';
+// The lengths of an old town's name that a town keeps in front of its own (神田三崎町, 千住旭町,
+// 山古志虫亀) and that people leave out.
+constexpr std::pair<size_t, size_t> kOldTownName = {2, 3};
 // The unit of Hokkaido's numbered streets (北一条西).
 constexpr char16_t kJo = u'条';
 
@@ -103,7 +107,10 @@ struct City {
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
     std::array<KeyMap, kScripts> towns;
-    KeyMap shortTowns;  // written without their 町 or 村
+    // Towns by names people write for them: without their 町 or 村 (弘明寺 for 弘明寺町), or
+    // without the old town's name in front (三崎町 for 神田三崎町); a name two towns would share
+    // is in neither.
+    KeyMap looseTowns;
     std::array<size_t, kScripts> longestTown{};
     KeyMap offices;  // by the written town key
     std::unordered_map<std::u16string, std::vector<std::u16string>>
@@ -115,6 +122,7 @@ struct City {
 struct CityName {
     int city = 0;
     bool own = true;
+    char16_t leftOut = 0;       // the 市 or 区 the name leaves out, which then does not follow it
     std::u16string townPrefix;  // a former municipality's name that its towns keep in front
     std::u16string formerName;  // the former municipality, as Japan Post lists it
 };
@@ -130,7 +138,7 @@ struct Gazetteer {
 struct Reading {
     int city = -1;
     bool ownName = true;     // the city read by its own name
-    bool shortTown = false;  // the town read without its 町 or 村
+    bool looseTown = false;  // the town read by a name of looseTowns
     std::u16string formerName;
     size_t cityEnd = 0;
     const RowList* townRows = nullptr;
@@ -240,14 +248,14 @@ int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture) {
         const std::u16string& key = keys[script];
         if (key.empty() || cities[id].named[script]) continue;
         cities[id].named[script] = true;
-        AddCityName(static_cast<Script>(script), key, {id, true, {}, {}});
+        AddCityName(static_cast<Script>(script), key, {id, true, 0, {}, {}});
         const std::u16string_view district =
             script == kWritten ? kDistrict.first : kDistrict.second;
         const size_t at = key.find(district);
         if (keys[kWritten].find(kDistrict.first) != std::u16string::npos &&
             at != std::u16string::npos && at + district.size() < key.size()) {
             AddCityName(static_cast<Script>(script), key.substr(at + district.size()),
-                        {id, true, {}, {}});
+                        {id, true, 0, {}, {}});
         }
     }
     return id;
@@ -271,12 +279,19 @@ void AddressMatcher::Tables::AddOtherCityNames() {
         const std::u16string prefecture = AddressKeyText(prefectures[city.prefecture]);
         const std::u16string key = AddressKeyText(city.name).substr(prefecture.size());
         byName[prefecture + key].push_back(static_cast<int>(id));
+        // A city or Tokyo's ward without its 市 or 区 (富士宮三園平, 世田谷奥沢).
+        const bool plainCity = key.back() == kCityEnd && key.find(kCityEnd) + 1 == key.size();
+        const bool tokyoWard = key.back() == kWardEnd && key.find(kCityEnd) == std::u16string::npos;
+        if (key.size() >= 3 && (plainCity || tokyoWard) &&
+            key.find(kDistrict.first) == std::u16string::npos)
+            AddCityName(kWritten, key.substr(0, key.size() - 1),
+                        {static_cast<int>(id), false, key.back(), {}, {}});
         const size_t cityEnd = key.find(kCityEnd);
         if (cityEnd == std::u16string::npos || cityEnd + 2 >= key.size() ||
             key.back() != kWardEnd || key.find(kDistrict.first) != std::u16string::npos)
             continue;
-        AddCityName(kWritten, key.substr(cityEnd + 1), {static_cast<int>(id), false, {}, {}});
-        AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, {}, {}});
+        AddCityName(kWritten, key.substr(cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
+        AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
         byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
     }
     for (const FormerMunicipality& former : FormerMunicipalities()) {
@@ -288,7 +303,7 @@ void AddressMatcher::Tables::AddOtherCityNames() {
         const std::u16string bare =
             district == std::u16string::npos ? key : key.substr(district + 1);
         for (int id : found->second) {
-            CityName name{id, false, bare, std::u16string(former.former)};
+            CityName name{id, false, 0, bare, std::u16string(former.former)};
             AddCityName(kWritten, key, name);
             if (bare != key) AddCityName(kWritten, bare, name);
         }
@@ -370,18 +385,24 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
             }
         }
     }
-    // A town whose name ends in 町 or 村 is written without it as often as not (弘明寺 for
-    // 弘明寺町), where no other town has that name; two that would share it give neither.
-    KeyMap shortened;
+    // A town whose name ends in 町 or 村 is written without it as often as not, and a town
+    // named after an old town in front of its own name without that old name.
+    KeyMap loose;
+    std::set<std::u16string> shared;
+    const auto addLoose = [&](std::u16string name, const RowList& list) {
+        if (name.size() < 2 || city.towns[kWritten].contains(name)) return;
+        if (!loose.emplace(std::move(name), list).second) shared.insert(name);
+    };
     for (const auto& [key, list] : city.towns[kWritten]) {
-        if (key.size() < 3 || (key.back() != u'町' && key.back() != u'村')) continue;
-        const std::u16string base = key.substr(0, key.size() - 1);
-        if (city.towns[kWritten].contains(base)) continue;
-        const auto [found, added] = shortened.emplace(base, list);
-        if (!added) found->second.clear();
+        if (notes[list.front()].kind == NoteKind::Floor) continue;
+        if (key.back() == u'町' || key.back() == u'村')
+            addLoose(key.substr(0, key.size() - 1), list);
+        for (size_t front = kOldTownName.first; front <= kOldTownName.second; ++front) {
+            if (key.size() >= front + 2 && IsKanji(key[front])) addLoose(key.substr(front), list);
+        }
     }
-    for (auto& [base, list] : shortened) {
-        if (!list.empty()) city.shortTowns.emplace(base, std::move(list));
+    for (auto& [name, list] : loose) {
+        if (!shared.contains(name)) city.looseTowns.emplace(name, std::move(list));
     }
     return city;
 }
@@ -452,11 +473,14 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
              --length) {
             const std::u16string_view key = std::u16string_view(probe.text).substr(0, length);
             auto found = city.towns[script].find(std::u16string(key));
-            const bool shortTown = found == city.towns[script].end();
-            if (shortTown && script == kWritten) found = city.shortTowns.find(std::u16string(key));
-            if (found != city.towns[script].end() && found != city.shortTowns.end()) {
+            const bool looseTown = found == city.towns[script].end();
+            if (looseTown && script == kWritten) found = city.looseTowns.find(std::u16string(key));
+            // A town read by a loose name is followed by its numbers, not by more of a name.
+            const size_t after = probe.origin[length - 1] + 1;
+            if (looseTown && after < text.size() && IsKanji(text[after])) continue;
+            if (found != city.towns[script].end() && found != city.looseTowns.end()) {
                 Reading reading;
-                reading.shortTown = shortTown;
+                reading.looseTown = looseTown;
                 reading.city = name.city;
                 reading.ownName = name.own;
                 reading.formerName = name.formerName;
@@ -665,8 +689,11 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     for (size_t length = 1; length <= gazetteer.longestPrefecture && start + length <= text.size();
          ++length) {
         const auto found = gazetteer.prefectures.find(text.substr(start, length));
-        if (found != gazetteer.prefectures.end())
-            prefectureOptions.emplace_back(found->second, start + length);
+        if (found == gazetteer.prefectures.end()) continue;
+        // A name written twice (大阪府大阪府) is read once.
+        const size_t end = start + length;
+        const bool twice = text.compare(end, length, text, start, length) == 0;
+        prefectureOptions.emplace_back(found->second, twice ? end + length : end);
     }
 
     std::vector<Reading> readings;
@@ -675,19 +702,32 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
              ++length) {
             const auto found = gazetteer.cities.find(text.substr(at, length));
             if (found == gazetteer.cities.end()) continue;
+            const size_t end = text.compare(at + length, length, text, at, length) == 0
+                                   ? at + 2 * length
+                                   : at + length;
             for (const CityName& name : found->second) {
                 if (prefecture >= 0 && cities[name.city].prefecture != prefecture) continue;
-                if (auto reading = FindTown(text, script, name, at + length)) {
+                if (name.leftOut != 0 && end < text.size() && text[end] == name.leftOut) continue;
+                if (auto reading = FindTown(text, script, name, end)) {
                     readings.push_back(std::move(*reading));
                 } else {
                     Reading cityOnly;
                     cityOnly.city = name.city;
                     cityOnly.ownName = name.own;
                     cityOnly.formerName = name.formerName;
-                    cityOnly.cityEnd = at + length;
+                    cityOnly.cityEnd = end;
                     readings.push_back(std::move(cityOnly));
                 }
             }
+        }
+    }
+    // The city left out after the prefecture (愛媛県東石井): a town of one of its cities.
+    if (readings.empty() && prefectureOptions.size() > 1) {
+        const auto& [prefecture, end] = prefectureOptions.back();
+        for (int id = 0; id < static_cast<int>(cities.size()); ++id) {
+            if (cities[id].prefecture != prefecture) continue;
+            if (auto reading = FindTown(text, script, {id, false, 0, {}, {}}, end))
+                readings.push_back(std::move(*reading));
         }
     }
 
@@ -713,8 +753,8 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
     }
     // At the same reach, a city read by its own name and a town by its full name before one
-    // read by another name or without its 町.
-    const auto looseness = [](const Reading& r) { return !r.ownName + r.shortTown; };
+    // read by another name.
+    const auto looseness = [](const Reading& r) { return !r.ownName + r.looseTown; };
     int least = 2;
     for (const Reading& r : readings) {
         if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)

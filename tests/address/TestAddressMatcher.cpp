@@ -117,6 +117,12 @@ TEST(AddressMatcher, ReadsTownsWrittenWithMoreOrLessThanTheirNames) {
         {u"広島県府中市府中1", "7260005", "town", ""},     // 府中町 without its 町
         {u"札幌市中央区北1西2-1", "0600001", "town", ""},  // 北1条西 without its 条
         {u"札幌市中央区北１西２５丁目", "0640821", "town", ""},
+        {u"東京都府中宮町1", "1830023", "town", ""},                // the city without its 市
+        {u"東京都東京都千代田区千代田1-1", "1000001", "town", ""},  // the prefecture twice
+        {u"千代田区千代田区千代田1-1", "1000001", "town", ""},      // the city twice
+        {u"愛知県一社2-5", "4650093", "town", ""},                  // the city left out
+        {u"愛知県西尾市開正1", "4440421", "town", ""},  // the old town in front left out
+        {u"愛知県西尾市開正寺1", "", "city", ""},       // more of a name after it: not 開正
     });
 }
 
