@@ -33,6 +33,8 @@ constexpr char16_t kWardEnd = u'区';
 // The lengths of an old town's name that a town keeps in front of its own (神田三崎町, 千住旭町,
 // 山古志虫亀) and that people leave out.
 constexpr std::pair<size_t, size_t> kOldTownName = {2, 3};
+// The shortest town name a near miss is looked for.
+constexpr size_t kShortestNearName = 3;
 // The unit of Hokkaido's numbered streets (北一条西).
 constexpr char16_t kJo = u'条';
 
@@ -205,6 +207,7 @@ private:
                                             std::u16string_view rest,
                                             std::u16string_view leadingCode) const;
     std::vector<std::u16string> Codes(RowList rows) const;
+    RowList NearTowns(const std::u16string& text, const Reading& reading, Script script) const;
 };
 
 int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
@@ -523,13 +526,47 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
     if (!name.own ||
         (direct && !std::u16string_view(text).substr(direct->townEnd).starts_with(kStreet)))
         return direct;
+    const auto endAt = [&](size_t from) -> size_t {
+        for (std::u16string_view end : kStreetPhraseEnds) {
+            if (text.compare(from, end.size(), end) == 0) return end.size();
+        }
+        return 0;
+    };
     size_t phraseEnd = std::u16string::npos;
     for (std::u16string_view end : kStreetPhraseEnds) {
         const size_t found = text.find(end, at);
         if (found != std::u16string::npos) phraseEnd = std::min(phraseEnd, found + end.size());
     }
-    if (phraseEnd == std::u16string::npos) return direct;
-    auto reading = longestAt(phraseEnd);
+    std::optional<Reading> reading;
+    if (phraseEnd != std::u16string::npos) {
+        // Phrases follow one another (千本下立売東入ル上ル), and a block may follow a phrase
+        // (七条下る二丁目).
+        while (true) {
+            if (const size_t more = endAt(phraseEnd)) {
+                phraseEnd += more;
+                continue;
+            }
+            const AddressNumbers block =
+                ReadAddressNumbers(std::u16string_view(text).substr(phraseEnd), true);
+            if (block.begin == 0 && block.count == 1 && block.chomeWritten) {
+                phraseEnd += block.end;
+                continue;
+            }
+            break;
+        }
+        reading = longestAt(phraseEnd);
+    } else if (text.find(kStreet, at) != std::u16string::npos) {
+        // A street and a crossing street without a direction (高辻通堀川富永町): the town that
+        // ends where the numbers begin.
+        for (size_t from = at + 1; from < text.size() && !IsAsciiDigit(text[from]); ++from) {
+            auto found = longestAt(from);
+            if (found && (found->townEnd == text.size() || !IsKanji(text[found->townEnd]))) {
+                reading = std::move(found);
+                phraseEnd = from;
+                break;
+            }
+        }
+    }
     if (!reading) return direct;
     reading->phraseBegin = at;
     reading->phraseEnd = phraseEnd;
@@ -637,6 +674,61 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     return {chosen, Codes(chosen).size() == 1};
+}
+
+namespace {
+
+// Whether c is part of a name, not a number or a mark.
+bool IsNameCharacter(char16_t c) { return c >= 0x3000; }
+
+// Whether written, the text after a city, starts with name but for one character of a name put
+// in or written in its place (六本本 for 六本木, 博多駅全 for 博多駅前), or left out inside it,
+// and then goes on with no more of a name.
+bool OneCharacterAway(std::u16string_view written, std::u16string_view name) {
+    const auto endsThere = [&](size_t end) {
+        return end >= written.size() || !IsNameCharacter(written[end]);
+    };
+    const auto sameFrom = [&](size_t inWritten, size_t inName) {
+        const size_t rest = name.size() - inName;
+        return written.size() >= inWritten + rest &&
+               written.substr(inWritten, rest) == name.substr(inName) &&
+               endsThere(inWritten + rest);
+    };
+    for (size_t at = 0; at < name.size(); ++at) {
+        if (at < written.size() && written[at] == name[at]) continue;
+        if (at >= written.size() || !IsNameCharacter(written[at])) {
+            return false;  // the name cut short: another place, perhaps one Japan Post lists not
+        }
+        return sameFrom(at + 1, at + 1) || sameFrom(at + 1, at) ||
+               (at > 0 && at + 1 < name.size() && sameFrom(at, at + 1));
+    }
+    return false;
+}
+
+}  // namespace
+
+// The rows of the towns of the reading's city that the text after the city misses by one
+// character; the longest such names only, and none for a name of fewer than three characters,
+// where one character is too much of it.
+RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const Reading& reading,
+                                          Script script) const {
+    const City& city = Prepared(reading.city);
+    std::u16string_view written = std::u16string_view(text).substr(reading.cityEnd);
+    for (std::u16string_view prefix : kTownPrefixes) {
+        if (written.starts_with(prefix)) written.remove_prefix(prefix.size());
+    }
+    if (written.empty()) return {};
+    RowList near;
+    size_t longest = kShortestNearName;
+    for (const auto& [name, list] : city.towns[script]) {
+        if (name.size() < longest || notes[list.front()].kind == NoteKind::Floor) continue;
+        if (!OneCharacterAway(written, name)) continue;
+        if (name.size() > longest) near.clear();
+        longest = name.size();
+        near.insert(near.end(), list.begin(), list.end());
+    }
+    std::sort(near.begin(), near.end());
+    return near;
 }
 
 std::vector<std::u16string> AddressMatcher::Tables::Codes(RowList list) const {
@@ -772,6 +864,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
 
     RowList chosen;
     bool decided = true;
+    bool nearMiss = false;
     for (const Reading* reading : best) {
         Decision decision;
         if (reading->townRows) {
@@ -787,17 +880,21 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
                 numbered.townRows = &city.numberRows;
                 numbered.townEnd = reading->cityEnd;
                 decision = Decide(text, numbered, script, leadingCode);
+            } else if (RowList near = NearTowns(text, *reading, script); !near.empty()) {
+                // A town one character away: a typo, not a town Japan Post does not list.
+                nearMiss = true;
+                decision.rows = std::move(near);
             } else {
                 decision.rows = city.wholeRows;
                 decision.decided = Codes(decision.rows).size() == 1;
             }
         }
-        decided = decided && decision.decided;
+        decided = decided && decision.decided && !nearMiss;
         chosen.insert(chosen.end(), decision.rows.begin(), decision.rows.end());
     }
     const Reading& first = *best.front();
     const AddressRow& sample = rows[chosen.empty() ? 0 : chosen.front()];
-    match.level = anyTown ? MatchLevel::Town : MatchLevel::City;
+    match.level = anyTown ? MatchLevel::Town : (nearMiss ? MatchLevel::Near : MatchLevel::City);
     match.place = cities[first.city].name;
     if (anyTown && best.size() == 1 && !chosen.empty()) match.place += sample.town;
     match.rest = restFrom(furthest);

@@ -144,6 +144,16 @@ TEST(AddressMatcher, ReadsFormerMunicipalitiesAndSaysSo) {
     }
 }
 
+TEST(AddressMatcher, GivesATownOneCharacterAwayAsACandidateAndNoCode) {
+    ExpectMatches({
+        {u"東京都千代田区千代本1-1", "", "near", "1000001"},    // a character in its place
+        {u"東京都千代田区千代田田1-1", "1000001", "town", ""},  // the town, then more
+        {u"東京都千代田区千代1-1", "1000000", "city", ""},      // cut short: another place
+        {u"東京都千代田区千代田町1-1", "1000001", "town", ""},
+        {u"東京都千代田区どこにもない町1", "1000000", "city", ""},
+    });
+}
+
 TEST(AddressMatcher, ReadsKyotoStreetPhrasesBeforeOrAfterTheTown) {
     ExpectMatches({
         {u"京都市中京区釜座通竹屋町下る亀屋町123", "6040094", "town", ""},
