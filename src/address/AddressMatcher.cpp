@@ -60,6 +60,10 @@ constexpr std::u16string_view kCompanyForms[] = {
 constexpr std::u16string_view kBuildingWords[] = {
     u"ビル", u"タワー", u"棟", u"館", u"センター", u"プラザ", u"ハウス", u"庁舎", u"会館"};
 
+// Characters that, after an office's name, place the address inside the office: 内 (inside)
+// and 店 (a shop of it).
+constexpr std::u16string_view kInsideAnOffice = u"内店";
+
 // The suffixes of a prefecture's name that may be left out, written and read.
 constexpr std::pair<std::u16string_view, std::u16string_view> kPrefectureSuffixes[] = {
     {u"都", u"ト"},
@@ -86,9 +90,15 @@ bool NamesOffice(std::u16string_view text, std::u16string_view name) {
         std::u16string_view after = text.substr(at + name.size());
         while (!after.empty() && after.front() < 0x80 && std::isalnum(after.front()))
             after.remove_prefix(1);
-        if (std::none_of(std::begin(kBuildingWords), std::end(kBuildingWords),
-                         [&](std::u16string_view word) { return after.starts_with(word); }))
-            return true;
+        if (std::any_of(std::begin(kBuildingWords), std::end(kBuildingWords),
+                        [&](std::u16string_view word) { return after.starts_with(word); }))
+            continue;
+        // A floor, a shop or a place inside it after the name: a tenant's address in the
+        // office's building (帝国ホテル本館4階, 鳥取大学医学部内).
+        if (ReadFloor(after) >= 0 ||
+            after.find_first_of(kInsideAnOffice) != std::u16string_view::npos)
+            continue;
+        return true;
     }
     return false;
 }
@@ -644,7 +654,9 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
         for (const auto& item : note.items) chomeFirst = chomeFirst || item.front().level == 0;
     }
     const AddressNumbers numbers = ReadAddressNumbers(rest, chomeFirst);
+    const bool oaza = std::u16string_view(text).substr(reading.cityEnd).starts_with(kOaza);
     const std::u16string context =
+        std::u16string(oaza ? kOaza : u"") +
         text.substr(reading.phraseBegin, reading.phraseEnd - reading.phraseBegin) +
         std::u16string(rest);
     RowList yes, maybe, other;

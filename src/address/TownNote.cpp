@@ -19,8 +19,12 @@ constexpr std::u16string_view kSeparators = u"-ノ";
 
 // Notes that stand for the rest of the town, and those that name the kind of address.
 constexpr std::pair<std::u16string_view, NoteKind> kWholeNotes[] = {
-    {u"(ソノ他)", NoteKind::Other},         {u"(次ノビルヲ除ク)", NoteKind::Other},
-    {u"(丁目)", NoteKind::WithChome},       {u"(番地)", NoteKind::WithoutChome},
+    {u"(ソノ他)", NoteKind::Other},
+    {u"(次ノビルヲ除ク)", NoteKind::Other},
+    {u"(丁目)", NoteKind::WithChome},
+    {u"(番地)", NoteKind::WithoutChome},
+    {u"(大字)", NoteKind::Oaza},
+    {u"(大字、番地)", NoteKind::Oaza},
     {u"(地階・階層不明)", NoteKind::Floor},
 };
 
@@ -393,6 +397,9 @@ Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string
             return Fit::No;
         case NoteKind::Unknown:
             return Fit::Maybe;
+        case NoteKind::Oaza:
+            if (context.starts_with(kOaza)) return Fit::Yes;
+            return numbers.chomeWritten ? Fit::No : Fit::Maybe;
         case NoteKind::WithChome:
         case NoteKind::WithoutChome: {
             Fit chome = Fit::Maybe;

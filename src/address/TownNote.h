@@ -22,11 +22,12 @@ enum class NoteKind {
     Other,  // （その他）, （次のビルを除く）: where no other note of the town applies
     WithChome,     // （丁目）: addresses that carry 丁目
     WithoutChome,  // （番地）: addresses without 丁目
-    Numbers,       // ranges and lists of 丁目, 番地 and 号, and names beside them
-    Sequences,     // numbers written with hyphens: （１−１−８、１−３−４）
-    Names,         // parts of the town or Kyoto's street phrases, one of which the address names
-    Floor,         // a floor of a building: （１階）, （地階・階層不明）
-    Unknown,       // a note the matcher cannot decide on: the address never settles it
+    Oaza,  // （大字）: addresses that write 大字 before the town (kOaza starts the context)
+    Numbers,    // ranges and lists of 丁目, 番地 and 号, and names beside them
+    Sequences,  // numbers written with hyphens: （１−１−８、１−３−４）
+    Names,      // parts of the town or Kyoto's street phrases, one of which the address names
+    Floor,      // a floor of a building: （１階）, （地階・階層不明）
+    Unknown,    // a note the matcher cannot decide on: the address never settles it
 };
 
 struct TownNote {
@@ -73,6 +74,9 @@ AddressNumbers ReadAddressNumbers(std::u16string_view text, bool chomeFirst);
 int ReadFloor(std::u16string_view text);
 
 enum class Fit { Yes, No, Maybe };
+
+// What starts the context of NoteFits where the address writes 大字 before the town.
+inline constexpr std::u16string_view kOaza = u"大字";
 
 // Whether an address with these numbers, and context (the text around the place), lies in the
 // part of the town the note describes.

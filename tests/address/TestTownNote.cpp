@@ -23,6 +23,7 @@ TEST(TownNote, ReadsTheKindOfEachNote) {
         {u"（次のビルを除く）", NoteKind::Other},
         {u"（丁目）", NoteKind::WithChome},
         {u"（番地）", NoteKind::WithoutChome},
+        {u"（大字）", NoteKind::Oaza},
         {u"（１～１９丁目）", NoteKind::Numbers},
         {u"（１〜１９丁目）", NoteKind::Numbers},
         {u"（２丁目１番１～２３号、２番）", NoteKind::Numbers},
@@ -129,6 +130,9 @@ TEST(TownNote, DecidesWhetherAnAddressLiesInThePartANoteDescribes) {
         {u"（１−１−８、１−３−４）", u"4-6-17", true, Fit::No},
         {u"（１−１−８、１−３−４）", u"1-1", true, Fit::Maybe},
         {u"（２−２）", u"58-5", false, Fit::No},
+        {u"（大字）", u"大字123", false, Fit::Yes},
+        {u"（大字）", u"123", false, Fit::Maybe},
+        {u"（大字）", u"1丁目2", true, Fit::No},
         {u"（６００～５９７４、７８３３）", u"367", false, Fit::No},  // bare numbers: 番地
         {u"（６００～５９７４、７８３３）", u"7833", false, Fit::Yes},
         {u"（平石夷野番外）", u"大松802", false, Fit::No},
