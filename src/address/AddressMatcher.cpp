@@ -674,6 +674,11 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
                 break;
         }
     }
+    // A row whose note the address fits is more to the point than a row of the town without a
+    // note (新田町吉池 is 新田町（吉池）, not the rest of 新田町).
+    if (std::any_of(yes.begin(), yes.end(),
+                    [&](std::uint32_t row) { return notes[row].kind != NoteKind::None; }))
+        std::erase_if(yes, [&](std::uint32_t row) { return notes[row].kind == NoteKind::None; });
     RowList chosen = yes;
     chosen.insert(chosen.end(), maybe.begin(), maybe.end());
     if (yes.empty() && !maybe.empty()) chosen.insert(chosen.end(), other.begin(), other.end());

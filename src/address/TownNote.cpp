@@ -399,7 +399,7 @@ Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string
             return Fit::Maybe;
         case NoteKind::Oaza:
             if (context.starts_with(kOaza)) return Fit::Yes;
-            return numbers.chomeWritten ? Fit::No : Fit::Maybe;
+            return numbers.chomeWritten || numbers.count >= 3 ? Fit::No : Fit::Maybe;
         case NoteKind::WithChome:
         case NoteKind::WithoutChome: {
             Fit chome = Fit::Maybe;

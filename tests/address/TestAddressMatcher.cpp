@@ -86,6 +86,8 @@ TEST(AddressMatcher, DecidesBetweenTheCodesOfOneTownByItsNotes) {
         {u"沖縄県与那国町与那国1丁目2", "9071801", "town", ""},
         {u"沖縄県与那国町与那国123番地", "9071802", "town", ""},
         {u"沖縄県与那国町与那国1-2", "", "town", "9071801 9071802"},
+        {u"豊明市新田町吉池2-3", "4701116", "town", ""},  // the part named, not the rest
+        {u"豊明市新田町2-3", "4701112", "town", ""},
     });
 }
 
