@@ -33,6 +33,11 @@ constexpr char16_t kWardEnd = u'区';
 // The lengths of an old town's name that a town keeps in front of its own (神田三崎町, 千住旭町,
 // 山古志虫亀) and that people leave out.
 constexpr std::pair<size_t, size_t> kOldTownName = {2, 3};
+// The shortest part of a city's name that, written twice, is read once.
+constexpr size_t kShortestRepeat = 2;
+// The ends of the names of prefectures and cities: a city read without its 市 is not followed by
+// one of them (青森県 is no 青森市).
+constexpr std::u16string_view kNameEnds = u"都道府県市区町村郡";
 // The shortest town name a near miss is looked for.
 constexpr size_t kShortestNearName = 3;
 // The unit of Hokkaido's numbered streets (北一条西).
@@ -811,21 +816,32 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
              ++length) {
             const auto found = gazetteer.cities.find(text.substr(at, length));
             if (found == gazetteer.cities.end()) continue;
-            const size_t end = text.compare(at + length, length, text, at, length) == 0
-                                   ? at + 2 * length
-                                   : at + length;
-            for (const CityName& name : found->second) {
-                if (prefecture >= 0 && cities[name.city].prefecture != prefecture) continue;
-                if (name.leftOut != 0 && end < text.size() && text[end] == name.leftOut) continue;
-                if (auto reading = FindTown(text, script, name, end)) {
-                    readings.push_back(std::move(*reading));
-                } else {
-                    Reading cityOnly;
-                    cityOnly.city = name.city;
-                    cityOnly.ownName = name.own;
-                    cityOnly.formerName = name.formerName;
-                    cityOnly.cityEnd = end;
-                    readings.push_back(std::move(cityOnly));
+            // A name written twice, whole or its ward (金沢区金沢区), may be read once: the
+            // reading that reaches further decides.
+            std::vector<size_t> ends{at + length};
+            for (size_t repeat = length; repeat >= kShortestRepeat; --repeat) {
+                if (text.compare(at + length, repeat, text, at + length - repeat, repeat) == 0) {
+                    ends.push_back(at + length + repeat);
+                    break;
+                }
+            }
+            for (const size_t end : ends) {
+                for (const CityName& name : found->second) {
+                    if (prefecture >= 0 && cities[name.city].prefecture != prefecture) continue;
+                    if (name.leftOut != 0 && end < text.size() &&
+                        (text[end] == name.leftOut ||
+                         kNameEnds.find(text[end]) != std::u16string_view::npos))
+                        continue;
+                    if (auto reading = FindTown(text, script, name, end)) {
+                        readings.push_back(std::move(*reading));
+                    } else {
+                        Reading cityOnly;
+                        cityOnly.city = name.city;
+                        cityOnly.ownName = name.own;
+                        cityOnly.formerName = name.formerName;
+                        cityOnly.cityEnd = end;
+                        readings.push_back(std::move(cityOnly));
+                    }
                 }
             }
         }
