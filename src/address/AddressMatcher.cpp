@@ -40,6 +40,7 @@ constexpr size_t kShortestRepeat = 2;
 constexpr std::u16string_view kNameEnds = u"都道府県市区町村郡";
 // The shortest town name a near miss is looked for.
 constexpr size_t kShortestNearName = 3;
+constexpr std::u16string_view kHokkaido = u"北海道";
 // The unit of Hokkaido's numbered streets (北一条西).
 constexpr char16_t kJo = u'条';
 
@@ -107,6 +108,8 @@ bool NamesOffice(std::u16string_view text, std::u16string_view name) {
     }
     return false;
 }
+
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 std::u16string StripTownPrefix(std::u16string key) {
     for (std::u16string_view prefix : kTownPrefixes) {
@@ -318,8 +321,11 @@ void AddressMatcher::Tables::AddOtherCityNames() {
         if (found == byName.end()) continue;
         const std::u16string key = AddressKeyText(former.former);
         const size_t district = key.find(kDistrict.first);
-        const std::u16string bare =
-            district == std::u16string::npos ? key : key.substr(district + 1);
+        // Without its 郡, and a former ward without its city (浜松市中区 as 中区).
+        std::u16string bare = district == std::u16string::npos ? key : key.substr(district + 1);
+        const size_t cityEnd = key.find(kCityEnd);
+        if (key.back() == kWardEnd && cityEnd != std::u16string::npos && cityEnd + 2 < key.size())
+            bare = key.substr(cityEnd + 1);
         for (int id : found->second) {
             CityName name{id, false, 0, bare, std::u16string(former.former)};
             AddCityName(kWritten, key, name);
@@ -413,10 +419,16 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
     };
     for (const auto& [key, list] : city.towns[kWritten]) {
         if (notes[list.front()].kind == NoteKind::Floor) continue;
-        if (key.back() == u'町' || key.back() == u'村')
-            addLoose(key.substr(0, key.size() - 1), list);
+        // Without any 町 or 村 but a first character: 弘明寺 for 弘明寺町, 河芸東千里 for
+        // 河芸町東千里.
+        for (size_t at = 1; at < key.size(); ++at) {
+            if (key[at] == u'町' || key[at] == u'村')
+                addLoose(key.substr(0, at) + key.substr(at + 1), list);
+        }
         for (size_t front = kOldTownName.first; front <= kOldTownName.second; ++front) {
-            if (key.size() >= front + 2 && IsKanji(key[front])) addLoose(key.substr(front), list);
+            if (key.size() >= front + 2 &&
+                !(IsAsciiDigit(key[front - 1]) && IsAsciiDigit(key[front])))
+                addLoose(key.substr(front), list);
         }
     }
     for (auto& [name, list] : loose) {
@@ -437,12 +449,11 @@ struct Probe {
 // Whether c names a direction of Hokkaido's 条 and 丁目 (北1条西2丁目).
 bool IsDirection(char16_t c) { return c == u'北' || c == u'南' || c == u'東' || c == u'西'; }
 
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // The probe of text from from, after prefix. Loosely, it also leaves out the prefixes of a town's
 // parts (大和町大字尼寺) and puts in the 条 that Hokkaido's addresses leave out (北1西2 for
 // 北1条西2).
-Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, bool loose) {
+Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, bool loose,
+                bool hokkaido) {
     Probe probe;
     probe.text = prefix;
     probe.origin.assign(prefix.size(), from);
@@ -453,6 +464,17 @@ Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t f
                 [&](std::u16string_view p) { return text.compare(at, p.size(), p) == 0; });
             if (dropped != std::end(kTownPrefixes)) {
                 at += dropped->size();
+                continue;
+            }
+        }
+        // Hokkaido's 条 written as the first of hyphenated numbers (月寒東3-11 for 月寒東3条11).
+        if (loose && hokkaido && text[at] == u'-' && !probe.text.empty() &&
+            IsAsciiDigit(probe.text.back())) {
+            size_t start = probe.text.size() - 1;
+            while (start > 0 && IsAsciiDigit(probe.text[start - 1])) --start;
+            if (start > 0 && IsKanji(probe.text[start - 1])) {
+                probe.text += kJo;
+                probe.origin.push_back(at++);
                 continue;
             }
         }
@@ -471,8 +493,9 @@ Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t f
 }
 
 // Whether MakeProbe would read text loosely any differently.
-bool ReadsLoosely(const std::u16string& text, size_t from) {
+bool ReadsLoosely(const std::u16string& text, size_t from, bool hokkaido) {
     if (text.find(u'字', from) != std::u16string::npos) return true;
+    if (hokkaido && text.find(u'-', from) != std::u16string::npos) return true;
     for (size_t at = from + 1; at + 1 < text.size(); ++at) {
         if (IsAsciiDigit(text[at]) && IsDirection(text[at + 1]) && IsDirection(text[at - 1]))
             return true;
@@ -512,7 +535,7 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         return std::nullopt;
     };
     const auto longestAt = [&](size_t from) {
-        return longestIn(MakeProbe({}, text, from, false), 0);
+        return longestIn(MakeProbe({}, text, from, false, false), 0);
     };
     std::vector<size_t> starts{at};
     for (std::u16string_view prefix : kTownPrefixes) {
@@ -521,7 +544,8 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
     }
     // The town as written, then read loosely, then under the former municipality's name; the
     // one that reads furthest.
-    const bool loosely = ReadsLoosely(text, at);
+    const bool hokkaido = prefectures[city.prefecture] == kHokkaido;
+    const bool loosely = ReadsLoosely(text, at, hokkaido);
     std::optional<Reading> direct;
     std::vector<std::u16string_view> prefixes{{}};
     if (!name.townPrefix.empty()) prefixes.push_back(name.townPrefix);
@@ -529,7 +553,8 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         for (size_t from : starts) {
             for (const bool loose : {false, true}) {
                 if (loose && !loosely) continue;
-                auto found = longestIn(MakeProbe(prefix, text, from, loose), prefix.size());
+                auto found =
+                    longestIn(MakeProbe(prefix, text, from, loose, hokkaido), prefix.size());
                 if (found && (!direct || found->townEnd > direct->townEnd))
                     direct = std::move(found);
             }
@@ -684,6 +709,14 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
     if (std::any_of(yes.begin(), yes.end(),
                     [&](std::uint32_t row) { return notes[row].kind != NoteKind::None; }))
         std::erase_if(yes, [&](std::uint32_t row) { return notes[row].kind == NoteKind::None; });
+    // Of parts the address names, the longest name (田尻野, not 田尻).
+    size_t named = 0;
+    for (std::uint32_t row : yes) named = std::max(named, NamedLength(notes[row], context));
+    if (named > 0)
+        std::erase_if(yes, [&](std::uint32_t row) {
+            const size_t length = NamedLength(notes[row], context);
+            return length > 0 && length < named;
+        });
     RowList chosen = yes;
     chosen.insert(chosen.end(), maybe.begin(), maybe.end());
     if (yes.empty() && !maybe.empty()) chosen.insert(chosen.end(), other.begin(), other.end());

@@ -137,6 +137,7 @@ TEST(AddressMatcher, ReadsFormerMunicipalitiesAndSaysSo) {
         {u"愛知県幡豆郡一色町開正1", "4440421", "幡豆郡一色町"},  // the old name kept in front
         {u"一色町開正1", "4440421", "幡豆郡一色町"},
         {u"静岡県浜松市中区泉3-1-58", "4338124", "浜松市中区"},  // a renamed ward
+        {u"静岡県中区泉3-1-58", "4338124", "浜松市中区"},        // and without its city
         {u"静岡県静岡市清水区旭町6-8", "4240822", ""},
     };
     for (const auto& c : cases) {
