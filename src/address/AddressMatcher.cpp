@@ -21,7 +21,16 @@ namespace {
 enum Script { kWritten = 0, kRead = 1, kScripts = 2 };
 
 using RowList = std::vector<std::uint32_t>;
-using KeyMap = std::unordered_map<std::u16string, RowList>;
+// Maps by key that a view of an address looks up without a copy.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view key) const {
+        return std::hash<std::u16string_view>{}(key);
+    }
+};
+template <typename Value>
+using ByKey = std::unordered_map<std::u16string, Value, KeyHash, std::equal_to<>>;
+using KeyMap = ByKey<RowList>;
 
 // Prefixes of a town, or of a part of it, that people write or leave out: 大字尼寺,
 // 大和町大字尼寺 for 大和町尼寺.
@@ -33,6 +42,8 @@ constexpr char16_t kWardEnd = u'区';
 // The lengths of an old town's name that a town keeps in front of its own (神田三崎町, 千住旭町,
 // 山古志虫亀) and that people leave out.
 constexpr std::pair<size_t, size_t> kOldTownName = {2, 3};
+// The kanji of the units of an address's numbers, which readings carry too.
+constexpr std::u16string_view kUnitKanji = u"丁目番地号条";
 // The shortest part of a city's name that, written twice, is read once.
 constexpr size_t kShortestRepeat = 2;
 // The ends of the names of prefectures and cities: a city read without its 市 is not followed by
@@ -80,12 +91,23 @@ constexpr std::pair<std::u16string_view, std::u16string_view> kPrefectureSuffixe
 // The text of a city after its district (郡), written and read.
 constexpr std::pair<std::u16string_view, std::u16string_view> kDistrict = {u"郡", u"グン"};
 
+// The key of a name without its company forms, in one pass: an address of any length costs
+// its length.
 std::u16string OfficeKey(std::u16string_view name) {
-    std::u16string key = AddressKeyText(name);
-    for (std::u16string_view form : kCompanyForms) {
-        for (size_t at; (at = key.find(form)) != std::u16string::npos;) key.erase(at, form.size());
+    const std::u16string key = AddressKeyText(name);
+    std::u16string bare;
+    bare.reserve(key.size());
+    for (size_t at = 0; at < key.size();) {
+        const auto form =
+            std::find_if(std::begin(kCompanyForms), std::end(kCompanyForms),
+                         [&](std::u16string_view f) { return key.compare(at, f.size(), f) == 0; });
+        if (form != std::end(kCompanyForms)) {
+            at += form->size();
+        } else {
+            bare += key[at++];
+        }
     }
-    return key;
+    return bare;
 }
 
 // Whether text holds the office's name other than as the start of a building's name (a letter or
@@ -131,6 +153,7 @@ struct City {
     // without the old town's name in front (三崎町 for 神田三崎町); a name two towns would share
     // is in neither.
     KeyMap looseTowns;
+    size_t longestLooseTown = 0;
     std::array<size_t, kScripts> longestTown{};
     KeyMap offices;  // by the written town key
     std::unordered_map<std::u16string, std::vector<std::u16string>>
@@ -148,9 +171,9 @@ struct CityName {
 };
 
 struct Gazetteer {
-    std::unordered_map<std::u16string, int> prefectures;
+    ByKey<int> prefectures;
     size_t longestPrefecture = 0;
-    std::unordered_map<std::u16string, std::vector<CityName>> cities;
+    ByKey<std::vector<CityName>> cities;
     size_t longestCity = 0;
 };
 
@@ -432,7 +455,9 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
         }
     }
     for (auto& [name, list] : loose) {
-        if (!shared.contains(name)) city.looseTowns.emplace(name, std::move(list));
+        if (shared.contains(name)) continue;
+        city.longestLooseTown = std::max(city.longestLooseTown, name.size());
+        city.looseTowns.emplace(name, std::move(list));
     }
     return city;
 }
@@ -452,12 +477,12 @@ bool IsDirection(char16_t c) { return c == u'北' || c == u'南' || c == u'東' 
 // The probe of text from from, after prefix. Loosely, it also leaves out the prefixes of a town's
 // parts (大和町大字尼寺) and puts in the 条 that Hokkaido's addresses leave out (北1西2 for
 // 北1条西2).
-Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, bool loose,
-                bool hokkaido) {
+Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, size_t limit,
+                bool loose, bool hokkaido) {
     Probe probe;
     probe.text = prefix;
     probe.origin.assign(prefix.size(), from);
-    for (size_t at = from; at < text.size();) {
+    for (size_t at = from; at < text.size() && probe.text.size() < limit;) {
         if (loose) {
             const auto dropped = std::find_if(
                 std::begin(kTownPrefixes), std::end(kTownPrefixes),
@@ -508,14 +533,16 @@ bool ReadsLoosely(const std::u16string& text, size_t from, bool hokkaido) {
 std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& text, Script script,
                                                         const CityName& name, size_t at) const {
     const City& city = Prepared(name.city);
+    // No probe needs more than the longest name of a town, which bounds the cost of an address.
+    const size_t longest =
+        std::max(city.longestTown[script], script == kWritten ? city.longestLooseTown : 0);
     // The longest town at the start of a probe, which must reach past its prefix.
     const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<Reading> {
-        for (size_t length = std::min(city.longestTown[script], probe.text.size()); length > prefix;
-             --length) {
+        for (size_t length = std::min(longest, probe.text.size()); length > prefix; --length) {
             const std::u16string_view key = std::u16string_view(probe.text).substr(0, length);
-            auto found = city.towns[script].find(std::u16string(key));
+            auto found = city.towns[script].find(key);
             const bool looseTown = found == city.towns[script].end();
-            if (looseTown && script == kWritten) found = city.looseTowns.find(std::u16string(key));
+            if (looseTown && script == kWritten) found = city.looseTowns.find(key);
             // A town read by a loose name is followed by its numbers, not by more of a name.
             const size_t after = probe.origin[length - 1] + 1;
             if (looseTown && after < text.size() && IsKanji(text[after])) continue;
@@ -535,7 +562,7 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         return std::nullopt;
     };
     const auto longestAt = [&](size_t from) {
-        return longestIn(MakeProbe({}, text, from, false, false), 0);
+        return longestIn(MakeProbe({}, text, from, longest, false, false), 0);
     };
     std::vector<size_t> starts{at};
     for (std::u16string_view prefix : kTownPrefixes) {
@@ -553,8 +580,9 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         for (size_t from : starts) {
             for (const bool loose : {false, true}) {
                 if (loose && !loosely) continue;
-                auto found =
-                    longestIn(MakeProbe(prefix, text, from, loose, hokkaido), prefix.size());
+                auto found = longestIn(
+                    MakeProbe(prefix, text, from, prefix.size() + longest, loose, hokkaido),
+                    prefix.size());
                 if (found && (!direct || found->townEnd > direct->townEnd))
                     direct = std::move(found);
             }
@@ -827,15 +855,18 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         }
     }
 
-    const bool written = std::any_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
-                                     [](char16_t c) { return IsKanji(c); });
+    // Kana with kanji units and numbers (なさはら2丁目1-2) is a reading.
+    const bool written = std::any_of(
+        text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+        [](char16_t c) { return IsKanji(c) && kUnitKanji.find(c) == std::u16string_view::npos; });
     const Script script = written ? kWritten : kRead;
     const Gazetteer& gazetteer = gazetteers[script];
 
     std::vector<std::pair<int, size_t>> prefectureOptions{{-1, start}};
     for (size_t length = 1; length <= gazetteer.longestPrefecture && start + length <= text.size();
          ++length) {
-        const auto found = gazetteer.prefectures.find(text.substr(start, length));
+        const auto found =
+            gazetteer.prefectures.find(std::u16string_view(text).substr(start, length));
         if (found == gazetteer.prefectures.end()) continue;
         // A name written twice (大阪府大阪府) is read once.
         const size_t end = start + length;
@@ -847,7 +878,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     for (const auto& [prefecture, at] : prefectureOptions) {
         for (size_t length = 1; length <= gazetteer.longestCity && at + length <= text.size();
              ++length) {
-            const auto found = gazetteer.cities.find(text.substr(at, length));
+            const auto found = gazetteer.cities.find(std::u16string_view(text).substr(at, length));
             if (found == gazetteer.cities.end()) continue;
             // A name written twice, whole or its ward (金沢区金沢区), may be read once: the
             // reading that reaches further decides.
