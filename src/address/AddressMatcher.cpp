@@ -249,6 +249,9 @@ private:
                                             std::u16string_view leadingCode) const;
     std::vector<std::u16string> Codes(RowList rows) const;
     RowList NearTowns(const std::u16string& text, const Reading& reading, Script script) const;
+    void ReadPlaces(const std::u16string& text, Script script, size_t start,
+                    std::vector<std::pair<int, size_t>>& prefectureOptions,
+                    std::vector<Reading>& readings) const;
 };
 
 int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
@@ -825,44 +828,14 @@ std::vector<std::u16string> AddressMatcher::Tables::Codes(RowList list) const {
     return codes;
 }
 
-AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
-    const AddressKey key = MakeAddressKey(address);
-    const std::u16string& text = key.text;
-    AddressMatch match;
-    const auto restFrom = [&](size_t at) {
-        if (at >= text.size()) return std::u16string();
-        std::u16string rest(address.substr(key.origin[at]));
-        const size_t first = rest.find_first_not_of(u" \t\u3000");
-        return first == std::u16string::npos ? std::u16string() : rest.substr(first);
-    };
-
-    // A leading 〒 and postal code.
-    size_t start = 0;
-    std::u16string leadingCode;
-    if (text.starts_with(u"〒")) start = 1;
-    {
-        size_t at = start;
-        std::u16string digits;
-        while (
-            at < text.size() && digits.size() < 7 &&
-            ((text[at] >= u'0' && text[at] <= u'9') || (text[at] == u'-' && digits.size() == 3))) {
-            if (text[at] != u'-') digits += text[at];
-            ++at;
-        }
-        if (digits.size() == 7 && (at == text.size() || text[at] < u'0' || text[at] > u'9')) {
-            leadingCode = digits;
-            start = at;
-        }
-    }
-
-    // Kana with kanji units and numbers (なさはら2丁目1-2) is a reading.
-    const bool written = std::any_of(
-        text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
-        [](char16_t c) { return IsKanji(c) && kUnitKanji.find(c) == std::u16string_view::npos; });
-    const Script script = written ? kWritten : kRead;
+// The readings of the place that starts at start: the prefectures it may start with (-1 for
+// none), and for each the cities and their towns.
+void AddressMatcher::Tables::ReadPlaces(const std::u16string& text, Script script, size_t start,
+                                        std::vector<std::pair<int, size_t>>& prefectureOptions,
+                                        std::vector<Reading>& readings) const {
     const Gazetteer& gazetteer = gazetteers[script];
-
-    std::vector<std::pair<int, size_t>> prefectureOptions{{-1, start}};
+    prefectureOptions.assign(1, {-1, start});
+    readings.clear();
     for (size_t length = 1; length <= gazetteer.longestPrefecture && start + length <= text.size();
          ++length) {
         const auto found =
@@ -874,7 +847,6 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         prefectureOptions.emplace_back(found->second, twice ? end + length : end);
     }
 
-    std::vector<Reading> readings;
     for (const auto& [prefecture, at] : prefectureOptions) {
         for (size_t length = 1; length <= gazetteer.longestCity && at + length <= text.size();
              ++length) {
@@ -917,6 +889,64 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
             if (cities[id].prefecture != prefecture) continue;
             if (auto reading = FindTown(text, script, {id, false, 0, {}, {}}, end))
                 readings.push_back(std::move(*reading));
+        }
+    }
+}
+
+AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
+    const AddressKey key = MakeAddressKey(address);
+    const std::u16string& text = key.text;
+    AddressMatch match;
+    const auto restFrom = [&](size_t at) {
+        if (at >= text.size()) return std::u16string();
+        std::u16string rest(address.substr(key.origin[at]));
+        const size_t first = rest.find_first_not_of(u" \t\u3000");
+        return first == std::u16string::npos ? std::u16string() : rest.substr(first);
+    };
+
+    // A leading 〒 and postal code.
+    size_t start = 0;
+    std::u16string leadingCode;
+    if (text.starts_with(u"〒")) start = 1;
+    {
+        size_t at = start;
+        std::u16string digits;
+        while (
+            at < text.size() && digits.size() < 7 &&
+            ((text[at] >= u'0' && text[at] <= u'9') || (text[at] == u'-' && digits.size() == 3))) {
+            if (text[at] != u'-') digits += text[at];
+            ++at;
+        }
+        if (digits.size() == 7 && (at == text.size() || text[at] < u'0' || text[at] > u'9')) {
+            leadingCode = digits;
+            start = at;
+        }
+    }
+
+    // Kana with kanji units and numbers (なさはら2丁目1-2) is a reading.
+    const bool written = std::any_of(
+        text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+        [](char16_t c) { return IsKanji(c) && kUnitKanji.find(c) == std::u16string_view::npos; });
+    const Script script = written ? kWritten : kRead;
+
+    std::vector<std::pair<int, size_t>> prefectureOptions;
+    std::vector<Reading> readings;
+    ReadPlaces(text, script, start, prefectureOptions, readings);
+    // A name before the address (株式会社〇〇 東京都中央区銀座…): the first place after it that
+    // names a prefecture or a town.
+    if (readings.empty() && prefectureOptions.size() == 1) {
+        std::vector<std::pair<int, size_t>> options;
+        std::vector<Reading> found;
+        for (size_t from = start + 1; from < text.size(); ++from) {
+            ReadPlaces(text, script, from, options, found);
+            if (options.size() > 1 || std::any_of(found.begin(), found.end(), [](const Reading& r) {
+                    return r.townRows != nullptr;
+                })) {
+                prefectureOptions = std::move(options);
+                readings = std::move(found);
+                start = from;
+                break;
+            }
         }
     }
 

@@ -157,6 +157,16 @@ TEST(AddressMatcher, GivesATownOneCharacterAwayAsACandidateAndNoCode) {
     });
 }
 
+TEST(AddressMatcher, ReadsTheAddressAfterACompanysName) {
+    ExpectMatches({
+        {u"株式会社ケルヴォラ 東京都中央区銀座7-5-5", "1040061", "town", ""},
+        {u"(株)ケルヴォラ東京都中央区銀座7-5-5", "1040061", "town", ""},
+        {u"医療法人社団ケルヴォラ会中央区銀座7-5-5", "1040061", "town", ""},
+        {u"東京都中央区銀座7-5-5 株式会社ケルヴォラ", "1040061", "town", ""},
+        {u"株式会社ケルヴォラ", "", "none", ""},
+    });
+}
+
 TEST(AddressMatcher, ReadsKyotoStreetPhrasesBeforeOrAfterTheTown) {
     ExpectMatches({
         {u"京都市中京区釜座通竹屋町下る亀屋町123", "6040094", "town", ""},
