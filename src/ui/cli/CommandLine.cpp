@@ -151,7 +151,7 @@ std::optional<int> ParseCommand(const CommandSpec& command, const std::vector<st
         }
         values.emplace_back(name, std::move(value));
     }
-    arguments.emplace(command.name, std::move(values), std::move(operands));
+    arguments.emplace(std::move(values), std::move(operands));
     return std::nullopt;
 }
 

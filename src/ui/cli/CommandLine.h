@@ -35,12 +35,10 @@ struct CommandSpec {
 // The arguments of one command as parsed. An option is named by the first of its names.
 class CommandArguments {
 public:
-    CommandArguments(std::string_view command,
-                     std::vector<std::pair<std::string, std::string>> given,
+    CommandArguments(std::vector<std::pair<std::string, std::string>> given,
                      std::vector<std::string> operands)
-        : command_(command), given_(std::move(given)), operands_(std::move(operands)) {}
+        : given_(std::move(given)), operands_(std::move(operands)) {}
 
-    std::string_view Command() const { return command_; }
     // True when the switch or option was given.
     bool Has(std::string_view option) const;
     // The option's value; the last one when it was given more than once.
@@ -50,7 +48,6 @@ public:
     const std::vector<std::string>& Operands() const { return operands_; }
 
 private:
-    std::string_view command_;
     std::vector<std::pair<std::string, std::string>> given_;
     std::vector<std::string> operands_;
 };

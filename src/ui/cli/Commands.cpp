@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "desktop/Version.h"
 #include "prepare/InputText.h"
 #include "prepare/PrepareCommand.h"
+#include "ui/cli/AddressCommand.h"
 #include "ui/cli/InfoCommand.h"
 #include "ui/cli/LookupCommand.h"
 #include "ui/cli/Output.h"
@@ -17,6 +19,20 @@ namespace {
 const OptionSpec kDataOption{"--data", "FILE",
                              "データファイル（既定: プログラムと同じフォルダの qlKEN_ALL.CSV）\n"
                              "the data file (default: qlKEN_ALL.CSV beside the program)"};
+
+const OptionSpec kRowFormatOption{
+    "--format",
+    "tsv|csv|json",
+    "タブ区切り（既定）、CSV、1行1オブジェクトの JSON（docs/json.md）\n"
+    "tab-separated (default), CSV, or one JSON object per line "
+    "(docs/json.md)",
+    {"tsv", "csv", "json"}};
+const OptionSpec kRowEncodingOption{
+    "--encoding",
+    "utf-8|cp932",
+    "出力の文字コード（既定 utf-8、CSV は BOM 付き）、cp932 は tsv と csv だけ\n"
+    "the output encoding (default utf-8, CSV with a BOM); cp932 for tsv and csv only",
+    {"utf-8", "cp932"}};
 
 // The inputs of prepare in the order given, each read by the reader its option names.
 int RunPrepare(const CommandArguments& arguments) {
@@ -64,6 +80,11 @@ const std::vector<CommandSpec> kCommands{
           "住所の索引が要ります\n"
           "also lists the records whose reading contains the keyword (ちよだ: 千代田区 and "
           "every 千代田); needs the address index"},
+         {"--format",
+          "text|json",
+          "行（既定）、または1レコード1オブジェクトの JSON（docs/json.md、--pick とは使えません）\n"
+          "lines (default), or one JSON object per record (docs/json.md; not with --pick)",
+          {"text", "json"}},
      },
      "0 見つかった found, 1 見つからない nothing found, 2 エラー error",
      RunSearchCommand},
@@ -92,16 +113,8 @@ const std::vector<CommandSpec> kCommands{
      "writes the same CSV with code, level and candidates columns appended to every row, every\n"
      "other cell, the encoding and the row count as they were.",
      {kDataOption,
-      {"--format",
-       "tsv|csv|json",
-       "タブ区切り（既定）、CSV、1行1オブジェクトの JSON\n"
-       "tab-separated (default), CSV, or one JSON object per line",
-       {"tsv", "csv", "json"}},
-      {"--encoding",
-       "utf-8|cp932",
-       "出力の文字コード（既定 utf-8、CSV は BOM 付き）、cp932 は tsv と csv だけ\n"
-       "the output encoding (default utf-8, CSV with a BOM); cp932 for tsv and csv only",
-       {"utf-8", "cp932"}},
+      kRowFormatOption,
+      kRowEncodingOption,
       {"--by",
        "keyword|address",
        "各行をキーワードとして（既定）、または住所として調べる。住所の索引が要ります\n"
@@ -119,8 +132,21 @@ const std::vector<CommandSpec> kCommands{
        "入力の文字コード（既定 utf-8、CR LF 可）。UTF-8 の BOM があれば UTF-8 として読みます\n"
        "the input's encoding (default utf-8; CR LF accepted); a UTF-8 byte-order mark means UTF-8",
        {"utf-8", "cp932"}}},
-     "0 完了 done, 2 エラー error (ファイル名と行番号を表示 / names file and line)",
+     "0 完了 done, 2 エラー、または読めない行があった error, or a line refused "
+     "(ファイル名と行番号を\n"
+     "表示 / names file and line)",
      RunLookupCommand},
+    {"address",
+     "[--] ADDRESS...",
+     -1,
+     "引数の住所ごとに、lookup --by address の1行と同じ行を書き出します（line は引数の番号）。\n"
+     "住所の索引が要ります。\n"
+     "Writes one row for each address given, the row lookup --by address writes for a line (line\n"
+     "is the argument's number from 1). Needs the address index.",
+     {kDataOption, kRowFormatOption, kRowEncodingOption},
+     "0 すべて郵便番号が決まった every address got a code, 1 決まらない住所があった one did not, 2 "
+     "エラー error",
+     RunAddressCommand},
     {"prepare",
      "",
      0,
@@ -221,9 +247,12 @@ int RunCommand(const std::vector<std::string>& arguments) {
     return command->run(*parsed);
 }
 
-}  // namespace
+// The command's name for a message, "" when it is none.
+std::string CommandName(const std::vector<std::string>& arguments) {
+    return FindCommand(arguments[0]) ? arguments[0] : "";
+}
 
-const std::vector<CommandSpec>& Commands() { return kCommands; }
+}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
@@ -237,10 +266,12 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
     } catch (const OutputFailed& failure) {
         // A reader that has gone (head, a closed pager) ends the command quietly, as grep does.
         if (failure.error == EPIPE) return 2;
-        const std::string command = FindCommand(arguments[0]) ? arguments[0] : "";
-        return ReportError(command,
+        return ReportError(CommandName(arguments),
                            std::string("出力に書き込めません / cannot write the output: ") +
                                std::strerror(failure.error));
+    } catch (const std::exception& error) {
+        // What the command did not catch itself; the rows already written stay written.
+        return ReportError(CommandName(arguments), error.what());
     }
 }
 

@@ -39,6 +39,9 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
             case '\n':
                 out += "\\n";
                 break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 out += c;
         }
@@ -62,6 +65,8 @@ std::string CsvField(std::string_view encoded) {
     return out + "\"";
 }
 
+}  // namespace
+
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -78,8 +83,6 @@ std::string JsonString(std::string_view text) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 std::string FieldHeaderLine(RowFormat format, const std::vector<std::string_view>& names) {
     if (format == RowFormat::Json) return "";

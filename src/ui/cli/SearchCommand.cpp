@@ -9,6 +9,7 @@
 #include "postal/Search.h"
 #include "ui/cli/AddressCommands.h"
 #include "ui/cli/CliDesktop.h"
+#include "ui/cli/JsonAnswers.h"
 #include "ui/cli/LoadData.h"
 #include "ui/cli/Output.h"
 
@@ -34,6 +35,11 @@ std::string Message(const SearchOutcome& outcome) {
 }  // namespace
 
 int RunSearchCommand(const CommandArguments& arguments) {
+    const bool json = arguments.Value("--format") == "json";
+    if (json && arguments.Has("--pick"))
+        return ReportError("search",
+                           "--format json は --pick と使えません / --format json does "
+                           "not go with --pick");
     std::optional<size_t> pick;
     if (const std::optional<std::string> value = arguments.Value("--pick")) {
         pick = PickLine(*value);
@@ -81,8 +87,19 @@ int RunSearchCommand(const CommandArguments& arguments) {
         WriteOut(ToUtf8(texts.clipboardText) + "\n" + ToUtf8(texts.addressText) + "\n");
         return 0;
     }
-    for (const std::uint32_t index : outcome.matches) {
-        WriteOut(ToUtf8(ResultLine(records.Record(index))) + "\n");
+    if (json) {
+        AddressIndex index;
+        try {
+            index = AddressIndexIfAny(ChosenDataFile(form, arguments.Value("--data")), records);
+        } catch (const ServiceError& error) {
+            return ReportError("search", error.what());
+        }
+        for (const std::uint32_t record : outcome.matches)
+            WriteOut(RecordLine(RecordFieldsOf(records, index.Rows(), record)));
+    } else {
+        for (const std::uint32_t index : outcome.matches) {
+            WriteOut(ToUtf8(ResultLine(records.Record(index))) + "\n");
+        }
     }
     FlushOut();  // the lines before the status that follows them
     WriteErr(ToUtf8(outcome.text) + "\n");
