@@ -1,5 +1,7 @@
 #pragma once
-#include "ui/cli/CommandLine.h"
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kelvora {
 
@@ -8,6 +10,12 @@ namespace kelvora {
 // Answers each address given as an argument with one row, as lookup --by address answers a line
 // (the row's line is the argument's number from 1). Exit status, as grep's: 0 every address got
 // a code, 1 one did not, 2 error.
-int RunAddressCommand(const CommandArguments& arguments);
+struct AddressOptions {
+    std::optional<std::string> data;
+    std::string format = "tsv", encoding = "utf-8";
+    std::vector<std::string> operands;  // the addresses
+};
+
+int RunAddressCommand(const AddressOptions& options);
 
 }  // namespace kelvora
