@@ -38,13 +38,13 @@ std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const Recor
         return AddressAnswerLine(line, AddressAnswerOf(store, rows, FromUtf8(keyword), match), "");
     CodeCells cells = CodeCellsOf(match);
     return FormatFields(format, encoding,
-                        {{"line", std::to_string(line), true},
-                         {"keyword", std::string(keyword)},
-                         {"code", std::move(cells.code)},
-                         {"address", AddressOf(store, match)},
-                         {"level", std::move(cells.level)},
-                         {"rest", ToUtf8(match.rest)},
-                         {"candidates", std::move(cells.candidates)}});
+                        {{std::to_string(line), true},
+                         {std::string(keyword)},
+                         {std::move(cells.code)},
+                         {AddressOf(store, match)},
+                         {std::move(cells.level)},
+                         {ToUtf8(match.rest)},
+                         {std::move(cells.candidates)}});
 }
 
 }  // namespace kelvora
