@@ -24,14 +24,13 @@ std::optional<size_t> PickLine(const std::string& value) {
     return std::stoul(value);
 }
 
-// The English beside the window's Japanese-only messages.
-std::string Message(const SearchOutcome& outcome) {
+}  // namespace
+
+std::string SearchFailureMessage(const SearchOutcome& outcome) {
     return ToUtf8(outcome.text) + (outcome.status == SearchStatus::NoKeyword
                                        ? " / no keyword given"
                                        : " / the data file holds no records");
 }
-
-}  // namespace
 
 int RunSearchCommand(const CommandArguments& arguments) {
     std::optional<size_t> pick;
@@ -55,7 +54,8 @@ int RunSearchCommand(const CommandArguments& arguments) {
     const RecordStore& records = form.Records();
     const std::u16string cleaned = CleanKeyword(keyword, desktop.LineEnd());
     SearchOutcome outcome = SearchKeyword(records, cleaned);
-    if (outcome.status != SearchStatus::Searched) return ReportError("search", Message(outcome));
+    if (outcome.status != SearchStatus::Searched)
+        return ReportError("search", SearchFailureMessage(outcome));
     if (arguments.Has("--reading")) {
         // Also the records whose place reads as the keyword (ちよだ: 千代田区 and every 千代田).
         if (!AddReadingMatches(ChosenDataFile(form, arguments.Value("--data")), records, cleaned,

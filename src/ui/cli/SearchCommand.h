@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "app/KeywordSearch.h"
 #include "ui/cli/CommandLine.h"
 
 namespace kelvora {
@@ -7,5 +10,8 @@ namespace kelvora {
 //                    [--] KEYWORD...
 // Exit status: 0 found (or picked), 1 nothing found, 2 error.
 int RunSearchCommand(const CommandArguments& arguments);
+
+// Why a search that found no keyword or no records did not run, in Japanese and English.
+std::string SearchFailureMessage(const SearchOutcome& outcome);
 
 }  // namespace kelvora
