@@ -16,7 +16,9 @@ namespace kelvora {
 namespace {
 
 std::string DisplayCode(std::u16string_view code) {
-    return ToUtf8(code.substr(0, 3)) + "-" + ToUtf8(code.substr(3));
+    std::string display = ToUtf8(code);
+    if (display.size() == 7) display.insert(3, 1, '-');
+    return display;
 }
 
 // The seven digits of a postal code written ddddddd or ddd-dddd.
@@ -31,7 +33,7 @@ std::u16string CodeDigits(std::string_view code) {
 }
 
 // "" when the matcher gave a code, else why it gave none.
-std::string Reason(const AddressMatch& match) {
+std::string_view Reason(const AddressMatch& match) {
     if (!match.code.empty()) return "";
     switch (match.level) {
         case MatchLevel::None:
@@ -39,6 +41,7 @@ std::string Reason(const AddressMatch& match) {
         case MatchLevel::Prefecture:
             return "no_city";
         case MatchLevel::City:
+        case MatchLevel::Near:
             return "no_town";
         case MatchLevel::Town:
             break;
@@ -61,18 +64,17 @@ DataHandle::DataHandle(const std::string& dataFile) : dataFile_(dataFile) {
 
 DataHandle::~DataHandle() = default;
 
-RecordFields DataHandle::FieldsOf(std::uint32_t record) const {
+RecordFields DataHandle::FieldsOf(std::int64_t record) const {
+    if (record < 0 || static_cast<size_t>(record) >= firstRowOf_.size()) return {};
     const AddressRow& row = matcher_->Rows()[firstRowOf_[record]];
-    const ResultFields fields = MatchFields(store_.Record(record));
-    std::u16string_view address = fields.address;
+    std::u16string_view address = MatchFields(store_.Record(record)).address;
     if (!row.office.empty()) {
         // The record's line writes the office's name after the address and a full-width space.
         const size_t office = address.rfind(u"　" + std::u16string(row.office));
         if (office != std::u16string_view::npos) address = address.substr(0, office);
     }
-    return {DisplayCode(row.code), ToUtf8(row.prefecture),     ToUtf8(row.city),
-            ToUtf8(row.town),      ToUtf8(row.prefectureKana), ToUtf8(row.cityKana),
-            ToUtf8(row.townKana),  ToUtf8(row.office),         ToUtf8(address)};
+    return {DisplayCode(row.code), row.prefecture, row.city,   row.town, row.prefectureKana,
+            row.cityKana,          row.townKana,   row.office, address};
 }
 
 std::vector<RecordFields> DataHandle::FieldsOf(const std::vector<std::uint32_t>& records) const {
@@ -82,19 +84,15 @@ std::vector<RecordFields> DataHandle::FieldsOf(const std::vector<std::uint32_t>&
     return fields;
 }
 
-std::vector<std::uint32_t> DataHandle::RecordsOfCode(const std::u16string& digits) const {
+std::vector<RecordFields> DataHandle::LookupCode(std::string_view code) const {
+    const std::u16string digits = CodeDigits(code);
+    const std::lock_guard lock(lock_);
     std::vector<std::uint32_t> records =
         FindMatches(store_, BuildSearchTerms(digits), [](size_t) {});
     std::erase_if(records, [&](std::uint32_t record) {
         return store_.Record(record).substr(0, 7) != digits;
     });
-    return records;
-}
-
-std::vector<RecordFields> DataHandle::LookupCode(std::string_view code) const {
-    const std::u16string digits = CodeDigits(code);
-    const std::lock_guard lock(lock_);
-    return FieldsOf(RecordsOfCode(digits));
+    return FieldsOf(records);
 }
 
 std::vector<RecordFields> DataHandle::Search(std::string_view keyword, bool reading) const {
@@ -114,22 +112,19 @@ std::vector<RecordFields> DataHandle::Search(std::string_view keyword, bool read
     return FieldsOf(outcome.matches);
 }
 
-AddressAnswer DataHandle::MatchAddress(std::string_view address) const {
+AddressAnswer DataHandle::MatchAddress(std::u16string input) const {
     const std::lock_guard lock(lock_);
-    const AddressMatch match = matcher_->Match(FromUtf8(address));
-    AddressAnswer answer{std::string(address),
-                         {},
-                         std::string(MatchLevelName(match.level)),
-                         ToUtf8(match.rest),
+    AddressMatch match = matcher_->Match(input);
+    AddressAnswer answer{std::move(input),
+                         FieldsOf(match.record),
+                         MatchLevelName(match.level),
                          Reason(match),
-                         "",
+                         std::move(match.rest),
+                         std::move(match.formerName),
                          {}};
-    if (match.record >= 0) answer.record = FieldsOf(static_cast<std::uint32_t>(match.record));
-    for (const std::u16string& code : match.candidates) {
-        // The first record of each candidate code.
-        const std::vector<std::uint32_t> records = RecordsOfCode(code);
-        if (!records.empty()) answer.candidates.push_back(FieldsOf(records.front()));
-    }
+    answer.candidates.reserve(match.candidateRecords.size());
+    for (const std::int64_t record : match.candidateRecords)
+        answer.candidates.push_back(FieldsOf(record));
     return answer;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // One data file opened for the Python module: its records (through the user's cache of prepared
 // records, as kelvora-cli reads them) and its address matcher, answering in the fields the
-// programs' contract names. A handle may be used from several threads at once: each call holds the
-// handle's lock, as the matcher fills its tables city by city as addresses name them and the
-// record store replaces a damaged cache image in place.
+// programs' contract names. The answers' texts view into the handle's records and index, and stay
+// valid while the handle lives. A handle may be used from several threads at once: each call
+// holds the handle's lock, as the matcher fills its tables city by city as addresses name them
+// and the record store replaces a damaged cache image in place.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,27 +18,27 @@
 
 namespace kelvora {
 
-// An argument the handle refuses (an empty keyword, a code that is no postal code); the message
-// is kelvora-cli's for the same input.
+// An argument the handle refuses (an empty keyword, a code that is no postal code).
 class ArgumentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// A record's fields (UTF-8).
+// A record's fields; all empty for no record.
 struct RecordFields {
     std::string code;  // ddd-dddd
-    std::string prefecture, city, town;
-    std::string prefectureReading, cityReading, townReading;
-    std::string office;
-    std::string address;
+    std::u16string_view prefecture, city, town;
+    std::u16string_view prefectureReading, cityReading, townReading;
+    std::u16string_view office;
+    std::u16string_view address;  // without the office's name
 };
 
-// What the matcher found for one address (UTF-8).
+// What the matcher found for one address.
 struct AddressAnswer {
-    std::string input;
-    RecordFields record;  // empty fields when no record was decided
-    std::string level, rest, reason, formerName;
+    std::u16string input;  // as given
+    RecordFields record;
+    std::string_view level, reason;
+    std::u16string rest, formerName;
     std::vector<RecordFields> candidates;
 };
 
@@ -54,12 +55,10 @@ public:
     // The records that contain the keyword, as kelvora-cli search finds them; with reading, also
     // those whose place reads as the keyword.
     std::vector<RecordFields> Search(std::string_view keyword, bool reading) const;
-    AddressAnswer MatchAddress(std::string_view address) const;
+    AddressAnswer MatchAddress(std::u16string input) const;
 
 private:
-    // The records whose code is the seven digits, in file order.
-    std::vector<std::uint32_t> RecordsOfCode(const std::u16string& digits) const;
-    RecordFields FieldsOf(std::uint32_t record) const;
+    RecordFields FieldsOf(std::int64_t record) const;
     std::vector<RecordFields> FieldsOf(const std::vector<std::uint32_t>& records) const;
 
     std::string dataFile_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
 #include "python/DataHandle.h"
 
@@ -33,22 +34,42 @@ std::string DefaultDataFile() {
     return (module.parent_path() / KELVORA_PYTHON_DEFAULT_DATA).lexically_normal().string();
 }
 
+// The text of a Python str as UTF-16, read from the str's own characters. Throws TypeError
+// naming what was given instead.
+std::u16string Utf16Of(py::handle text) {
+    if (!PyUnicode_Check(text.ptr())) {
+        throw py::type_error(
+            "住所は str です / an address is a str, not " +
+            py::str(py::type::handle_of(text).attr("__name__")).cast<std::string>());
+    }
+    const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
+    const int kind = PyUnicode_KIND(text.ptr());
+    const void* data = PyUnicode_DATA(text.ptr());
+    std::u16string utf16;
+    utf16.reserve(static_cast<size_t>(length));
+    for (Py_ssize_t i = 0; i < length; ++i) {
+        const Py_UCS4 c = PyUnicode_READ(kind, data, i);
+        if (c < 0x10000) {
+            utf16 += static_cast<char16_t>(c);
+        } else {
+            utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return utf16;
+}
+
+// A record's fields, with the handle whose texts they view.
 struct RecordObject {
+    std::shared_ptr<const DataHandle> owner;
     RecordFields fields;
 };
 
 // An answer carries its record's fields as a record does.
 struct AnswerObject : RecordObject {
-    explicit AnswerObject(AddressAnswer answer)
-        : RecordObject{std::move(answer.record)},
-          input(std::move(answer.input)),
-          level(std::move(answer.level)),
-          rest(std::move(answer.rest)),
-          reason(std::move(answer.reason)),
-          formerName(std::move(answer.formerName)),
-          candidates(std::move(answer.candidates)) {}
-    std::string input, level, rest, reason, formerName;
-    std::vector<RecordFields> candidates;
+    AnswerObject(std::shared_ptr<const DataHandle> owner, AddressAnswer answer)
+        : RecordObject{std::move(owner), std::move(answer.record)}, answer(std::move(answer)) {}
+    AddressAnswer answer;  // all but its record
 };
 
 void PutRecordFields(py::dict& dict, const RecordFields& fields) {
@@ -73,14 +94,14 @@ py::dict RecordDict(const RecordFields& fields) {
 py::dict AnswerDict(const AnswerObject& answer) {
     py::dict dict;
     dict["version"] = kContractVersion;
-    dict["input"] = answer.input;
+    dict["input"] = answer.answer.input;
     PutRecordFields(dict, answer.fields);
-    dict["level"] = answer.level;
-    dict["rest"] = answer.rest;
-    dict["reason"] = answer.reason;
-    dict["former_name"] = answer.formerName;
+    dict["level"] = answer.answer.level;
+    dict["rest"] = answer.answer.rest;
+    dict["reason"] = answer.answer.reason;
+    dict["former_name"] = answer.answer.formerName;
     py::list candidates;
-    for (const RecordFields& candidate : answer.candidates) {
+    for (const RecordFields& candidate : answer.answer.candidates) {
         py::dict item;
         PutRecordFields(item, candidate);
         candidates.append(std::move(item));
@@ -119,11 +140,13 @@ PYBIND11_MODULE(kelvora, module) {
 
     py::class_<RecordObject> record(module, "Record",
                                     "データファイルの 1 レコード / one record of the data file");
-    auto field = [&](const char* name, std::string RecordFields::*text, const char* doc) {
+    record.def_property_readonly(
+        "code", [](const RecordObject& object) { return object.fields.code; },
+        "郵便番号 ddd-dddd / the postal code as ddd-dddd");
+    auto field = [&](const char* name, std::u16string_view RecordFields::*text, const char* doc) {
         record.def_property_readonly(
             name, [text](const RecordObject& object) { return object.fields.*text; }, doc);
     };
-    field("code", &RecordFields::code, "郵便番号 ddd-dddd / the postal code as ddd-dddd");
     field("prefecture", &RecordFields::prefecture, "都道府県 / the prefecture");
     field("city", &RecordFields::city, "市区町村 / the city, ward, town or village");
     field("town", &RecordFields::town, "町域（なければ \"\"） / the town area, or \"\"");
@@ -142,7 +165,7 @@ PYBIND11_MODULE(kelvora, module) {
         "JSON の約束どおりのフィールドの dict / the record's fields as the JSON contract names "
         "them, with \"version\"");
     record.def("__repr__", [](const RecordObject& object) {
-        return "<kelvora.Record " + object.fields.code + " " + object.fields.address + ">";
+        return "<kelvora.Record " + object.fields.code + " " + ToUtf8(object.fields.address) + ">";
     });
 
     py::class_<AnswerObject, RecordObject> answer(
@@ -151,23 +174,27 @@ PYBIND11_MODULE(kelvora, module) {
         "と同じく持ちます。\n"
         "What the matcher found for one address, with the decided record's fields (\"\" where "
         "none) as a Record has them.");
-    answer.def_readonly("input", &AnswerObject::input, "与えた住所 / the address as given")
-        .def_readonly("level", &AnswerObject::level,
-                      "\"town\" | \"city\" | \"prefecture\" | \"near\" | \"none\"")
-        .def_readonly("rest", &AnswerObject::rest, "地名の後の部分 / the input after the place")
-        .def_readonly("reason", &AnswerObject::reason,
-                      "郵便番号が決まらない理由（決まれば \"\"） / why no code was given: "
-                      "\"no_prefecture\", \"no_city\", \"no_town\", \"undecided\"; \"\" with a "
-                      "code")
-        .def_readonly("former_name", &AnswerObject::formerName,
-                      "読み取りに使った旧市町村名、または \"\" / the municipality's former name "
-                      "the address was read by, or \"\"")
+    auto text = [&](const char* name, auto AddressAnswer::*member, const char* doc) {
+        answer.def_property_readonly(
+            name, [member](const AnswerObject& self) { return self.answer.*member; }, doc);
+    };
+    text("input", &AddressAnswer::input, "与えた住所 / the address as given");
+    text("level", &AddressAnswer::level,
+         "\"town\" | \"city\" | \"prefecture\" | \"near\" | \"none\"");
+    text("rest", &AddressAnswer::rest, "地名の後の部分 / the input after the place");
+    text("reason", &AddressAnswer::reason,
+         "郵便番号が決まらない理由（決まれば \"\"） / why no code was given: \"no_prefecture\", "
+         "\"no_city\", \"no_town\", \"undecided\"; \"\" with a code");
+    text("former_name", &AddressAnswer::formerName,
+         "読み取りに使った旧市町村名、または \"\" / the municipality's former name the address "
+         "was read by, or \"\"");
+    answer
         .def_property_readonly(
             "candidates",
             [](const AnswerObject& self) {
                 py::list list;
-                for (const RecordFields& fields : self.candidates)
-                    list.append(RecordObject{fields});
+                for (const RecordFields& fields : self.answer.candidates)
+                    list.append(RecordObject{self.owner, fields});
                 return list;
             },
             "候補の郵便番号ごとの最初のレコード（ファイル順） / the first record of each "
@@ -176,26 +203,29 @@ PYBIND11_MODULE(kelvora, module) {
              "JSON の約束どおりのフィールドの dict / the answer's fields as the JSON contract "
              "names them, with \"version\"")
         .def("__repr__", [](const AnswerObject& self) {
-            return "<kelvora.AddressAnswer " + self.level + " " +
-                   (self.fields.code.empty() ? self.reason : self.fields.code) + ">";
+            return "<kelvora.AddressAnswer " + std::string(self.answer.level) + " " +
+                   (self.fields.code.empty() ? std::string(self.answer.reason) : self.fields.code) +
+                   ">";
         });
 
-    auto records = [](std::vector<RecordFields> found) {
-        py::list list;
-        for (RecordFields& fields : found) list.append(RecordObject{std::move(fields)});
+    // The handle's texts are views: each result keeps the handle alive.
+    using Handle = std::shared_ptr<DataHandle>;
+    auto records = [](const Handle& owner, std::vector<RecordFields> found) {
+        py::list list(found.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            list[i] = py::cast(RecordObject{owner, std::move(found[i])});
         return list;
     };
 
-    py::class_<DataHandle, std::shared_ptr<DataHandle>>(
-        module, "Data",
-        "開いたデータファイル。複数のスレッドから使えます。\n"
-        "An opened data file; safe to use from several threads.")
+    py::class_<DataHandle, Handle>(module, "Data",
+                                   "開いたデータファイル。複数のスレッドから使えます。\n"
+                                   "An opened data file; safe to use from several threads.")
         .def_property_readonly("path", &DataHandle::DataFile,
                                "データファイルのパス / the data file's path")
         .def(
             "lookup_code",
-            [records](const DataHandle& self, const std::string& code) {
-                return records(self.LookupCode(code));
+            [records](const Handle& self, const std::string& code) {
+                return records(self, self->LookupCode(code));
             },
             py::arg("code"),
             "郵便番号（\"1600023\" または \"160-0023\"）のレコードをファイル順に返します。\n"
@@ -203,8 +233,8 @@ PYBIND11_MODULE(kelvora, module) {
             "ValueError: 7 桁の数字でないとき / when the code is not seven digits.")
         .def(
             "search",
-            [records](const DataHandle& self, const std::string& keyword, bool reading) {
-                return records(self.Search(keyword, reading));
+            [records](const Handle& self, const std::string& keyword, bool reading) {
+                return records(self, self->Search(keyword, reading));
             },
             py::arg("keyword"), py::arg("reading") = false,
             "キーワードを含むレコードを kelvora-cli search と同じくファイル順に返します。"
@@ -215,9 +245,10 @@ PYBIND11_MODULE(kelvora, module) {
             "ValueError: キーワードが空のとき / when the keyword is empty.")
         .def(
             "match_address",
-            [](const DataHandle& self, const std::string& address) {
+            [](const Handle& self, const py::handle address) {
+                std::u16string text = Utf16Of(address);
                 py::gil_scoped_release released;
-                return AnswerObject(self.MatchAddress(address));
+                return AnswerObject(self, self->MatchAddress(std::move(text)));
             },
             py::arg("address"),
             "住所の郵便番号を探します。決まらないときは code が \"\" で、reason と "
@@ -226,26 +257,27 @@ PYBIND11_MODULE(kelvora, module) {
             "reason and candidates tell why and which.")
         .def(
             "match_addresses",
-            [](const DataHandle& self, const py::iterable& addresses) {
-                std::vector<std::string> inputs;
-                for (const py::handle address : addresses) {
-                    if (!py::isinstance<py::str>(address)) {
-                        throw py::type_error("住所は str です / an address is a str, not " +
-                                             py::str(py::type::handle_of(address).attr("__name__"))
-                                                 .cast<std::string>());
-                    }
-                    inputs.push_back(address.cast<std::string>());
-                }
+            [](const Handle& self, const py::iterable& addresses) {
+                // In pieces, so that the texts and answers in hand stay few.
+                constexpr size_t kPiece = 512;
+                py::list list;
+                std::vector<std::u16string> inputs;
                 std::vector<AnswerObject> answers;
-                answers.reserve(inputs.size());
-                {
-                    py::gil_scoped_release released;
-                    for (const std::string& input : inputs)
-                        answers.emplace_back(self.MatchAddress(input));
+                auto matchPiece = [&] {
+                    {
+                        py::gil_scoped_release released;
+                        for (std::u16string& input : inputs)
+                            answers.emplace_back(self, self->MatchAddress(std::move(input)));
+                    }
+                    for (AnswerObject& answer : answers) list.append(py::cast(std::move(answer)));
+                    inputs.clear();
+                    answers.clear();
+                };
+                for (const py::handle address : addresses) {
+                    inputs.push_back(Utf16Of(address));
+                    if (inputs.size() == kPiece) matchPiece();
                 }
-                py::list list(answers.size());
-                for (size_t i = 0; i < answers.size(); ++i)
-                    list[i] = py::cast(std::move(answers[i]));
+                matchPiece();
                 return list;
             },
             py::arg("addresses"),

@@ -1,5 +1,6 @@
 # The Python module over the default data: codes, keywords, addresses, errors and threads.
 import concurrent.futures
+import gc
 import os
 import shutil
 import subprocess
@@ -87,10 +88,18 @@ def test_match_address_answers_with_the_contracts_fields(data, address, code, le
 
 
 def test_match_addresses_answers_each_in_order_from_any_iterable(data):
+    # More addresses than the batch matches at a time.
     addresses = ["東京都新宿区西新宿2-8-1", "北海道札幌市中央区大通西", "東京都千代田区千代田1-1"]
-    answers = data.match_addresses(address for address in addresses)
+    answers = data.match_addresses(address for address in addresses * 400)
     assert [answer.to_dict() for answer in answers] == [
-        data.match_address(address).to_dict() for address in addresses]
+        data.match_address(address).to_dict() for address in addresses] * 400
+
+
+def test_answers_outlive_their_handle():
+    [answer] = kelvora.open().match_addresses(["北海道札幌市中央区大通西"])
+    gc.collect()
+    assert (answer.input, answer.candidates[1].city, answer.candidates[1].town_reading) == (
+        "北海道札幌市中央区大通西", "札幌市中央区", "オオドオリニシ")
 
 
 def test_match_addresses_refuses_what_is_no_text(data):
