@@ -15,12 +15,6 @@
 namespace kelvora {
 namespace {
 
-std::string DisplayCode(std::u16string_view code) {
-    std::string display = ToUtf8(code);
-    if (display.size() == 7) display.insert(3, 1, '-');
-    return display;
-}
-
 // The seven digits of a postal code written ddddddd or ddd-dddd.
 std::u16string CodeDigits(std::string_view code) {
     std::string digits(code);
@@ -32,55 +26,22 @@ std::u16string CodeDigits(std::string_view code) {
     return FromUtf8(digits);
 }
 
-// "" when the matcher gave a code, else why it gave none.
-std::string_view Reason(const AddressMatch& match) {
-    if (!match.code.empty()) return "";
-    switch (match.level) {
-        case MatchLevel::None:
-            return "no_prefecture";
-        case MatchLevel::Prefecture:
-            return "no_city";
-        case MatchLevel::City:
-        case MatchLevel::Near:
-            return "no_town";
-        case MatchLevel::Town:
-            break;
-    }
-    return "undecided";
-}
-
 }  // namespace
 
 DataHandle::DataHandle(const std::string& dataFile) : dataFile_(dataFile) {
     CliDesktop desktop(std::vector<std::string>{});
     const std::u16string path = FromUtf8(dataFile);
     store_ = LoadDataRecords(desktop, path);
-    AddressIndex index = ReadAddressIndex(path, store_);
-    firstRowOf_.assign(store_.Count(), 0);
-    const std::vector<AddressRow>& rows = index.Rows();
-    for (size_t row = rows.size(); row-- > 0;) firstRowOf_[rows[row].record] = row;
-    matcher_ = std::make_unique<AddressMatcher>(std::move(index));
+    matcher_ = std::make_unique<AddressMatcher>(ReadAddressIndex(path, store_));
 }
 
 DataHandle::~DataHandle() = default;
 
-RecordFields DataHandle::FieldsOf(std::int64_t record) const {
-    if (record < 0 || static_cast<size_t>(record) >= firstRowOf_.size()) return {};
-    const AddressRow& row = matcher_->Rows()[firstRowOf_[record]];
-    std::u16string_view address = MatchFields(store_.Record(record)).address;
-    if (!row.office.empty()) {
-        // The record's line writes the office's name after the address and a full-width space.
-        const size_t office = address.rfind(u"　" + std::u16string(row.office));
-        if (office != std::u16string_view::npos) address = address.substr(0, office);
-    }
-    return {DisplayCode(row.code), row.prefecture, row.city,   row.town, row.prefectureKana,
-            row.cityKana,          row.townKana,   row.office, address};
-}
-
 std::vector<RecordFields> DataHandle::FieldsOf(const std::vector<std::uint32_t>& records) const {
     std::vector<RecordFields> fields;
     fields.reserve(records.size());
-    for (const std::uint32_t record : records) fields.push_back(FieldsOf(record));
+    for (const std::uint32_t record : records)
+        fields.push_back(RecordFieldsOf(store_, matcher_->Rows(), record));
     return fields;
 }
 
@@ -112,20 +73,14 @@ std::vector<RecordFields> DataHandle::Search(std::string_view keyword, bool read
     return FieldsOf(outcome.matches);
 }
 
-AddressAnswer DataHandle::MatchAddress(std::u16string input) const {
+AddressMatch DataHandle::Match(std::u16string_view address) const {
     const std::lock_guard lock(lock_);
-    AddressMatch match = matcher_->Match(input);
-    AddressAnswer answer{std::move(input),
-                         FieldsOf(match.record),
-                         MatchLevelName(match.level),
-                         Reason(match),
-                         std::move(match.rest),
-                         std::move(match.formerName),
-                         {}};
-    answer.candidates.reserve(match.candidateRecords.size());
-    for (const std::int64_t record : match.candidateRecords)
-        answer.candidates.push_back(FieldsOf(record));
-    return answer;
+    return matcher_->Match(address);
+}
+
+AddressAnswer DataHandle::AnswerOf(std::u16string_view input, const AddressMatch& match) const {
+    const std::lock_guard lock(lock_);
+    return AddressAnswerOf(store_, matcher_->Rows(), input, match);
 }
 
 }  // namespace kelvora

@@ -1,11 +1,9 @@
 #pragma once
 // One data file opened for the Python module: its records (through the user's cache of prepared
-// records, as kelvora-cli reads them) and its address matcher, answering in the fields the
-// programs' contract names. The answers' texts view into the handle's records and index, and stay
-// valid while the handle lives. A handle may be used from several threads at once: each call
-// holds the handle's lock, as the matcher fills its tables city by city as addresses name them
-// and the record store replaces a damaged cache image in place.
-#include <cstdint>
+// records, as kelvora-cli reads them) and its address matcher, answering in the fields every
+// program-facing output shares (address/AnswerFields). A handle may be used from several threads
+// at once: each call holds the handle's lock, as the matcher fills its tables city by city as
+// addresses name them and the record store replaces a damaged cache image in place.
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "address/AddressMatcher.h"
+#include "address/AnswerFields.h"
 #include "postal/RecordStore.h"
 
 namespace kelvora {
@@ -22,24 +21,6 @@ namespace kelvora {
 class ArgumentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// A record's fields; all empty for no record.
-struct RecordFields {
-    std::string code;  // ddd-dddd
-    std::u16string_view prefecture, city, town;
-    std::u16string_view prefectureReading, cityReading, townReading;
-    std::u16string_view office;
-    std::u16string_view address;  // without the office's name
-};
-
-// What the matcher found for one address.
-struct AddressAnswer {
-    std::u16string input;  // as given
-    RecordFields record;
-    std::string_view level, reason;
-    std::u16string rest, formerName;
-    std::vector<RecordFields> candidates;
 };
 
 class DataHandle {
@@ -55,15 +36,15 @@ public:
     // The records that contain the keyword, as kelvora-cli search finds them; with reading, also
     // those whose place reads as the keyword.
     std::vector<RecordFields> Search(std::string_view keyword, bool reading) const;
-    AddressAnswer MatchAddress(std::u16string input) const;
+    AddressMatch Match(std::u16string_view address) const;
+    // The fields of what Match found for the input.
+    AddressAnswer AnswerOf(std::u16string_view input, const AddressMatch& match) const;
 
 private:
-    RecordFields FieldsOf(std::int64_t record) const;
     std::vector<RecordFields> FieldsOf(const std::vector<std::uint32_t>& records) const;
 
     std::string dataFile_;
     RecordStore store_;
-    std::vector<std::uint32_t> firstRowOf_;  // per record, its first row of the index
     std::unique_ptr<AddressMatcher> matcher_;
     mutable std::mutex lock_;
 };

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
 #include "python/DataHandle.h"
 
@@ -59,17 +59,25 @@ std::u16string Utf16Of(py::handle text) {
     return utf16;
 }
 
-// A record's fields, with the handle whose texts they view.
-struct RecordObject {
-    std::shared_ptr<const DataHandle> owner;
-    RecordFields fields;
-};
+using Handle = std::shared_ptr<DataHandle>;
 
-// An answer carries its record's fields as a record does.
-struct AnswerObject : RecordObject {
-    AnswerObject(std::shared_ptr<const DataHandle> owner, AddressAnswer answer)
-        : RecordObject{std::move(owner), std::move(answer.record)}, answer(std::move(answer)) {}
-    AddressAnswer answer;  // all but its record
+// What the matcher found for one input; its fields are made when first read, so that a batch
+// pays only for the fields that are read.
+class AnswerObject {
+public:
+    AnswerObject(Handle owner, std::u16string input)
+        : owner_(std::move(owner)), input_(std::move(input)), match_(owner_->Match(input_)) {}
+
+    const AddressAnswer& Answer() const {
+        if (!answer_) answer_ = owner_->AnswerOf(input_, match_);
+        return *answer_;
+    }
+
+private:
+    Handle owner_;
+    std::u16string input_;
+    AddressMatch match_;
+    mutable std::optional<AddressAnswer> answer_;
 };
 
 void PutRecordFields(py::dict& dict, const RecordFields& fields) {
@@ -91,23 +99,54 @@ py::dict RecordDict(const RecordFields& fields) {
     return dict;
 }
 
-py::dict AnswerDict(const AnswerObject& answer) {
+py::dict AnswerDict(const AnswerObject& object) {
+    const AddressAnswer& answer = object.Answer();
     py::dict dict;
     dict["version"] = kContractVersion;
-    dict["input"] = answer.answer.input;
-    PutRecordFields(dict, answer.fields);
-    dict["level"] = answer.answer.level;
-    dict["rest"] = answer.answer.rest;
-    dict["reason"] = answer.answer.reason;
-    dict["former_name"] = answer.answer.formerName;
+    dict["input"] = answer.input;
+    PutRecordFields(dict, answer.record);
+    dict["code"] = answer.code;
+    dict["level"] = answer.level;
+    dict["rest"] = answer.rest;
+    dict["reason"] = answer.reason;
+    dict["former_name"] = answer.formerName;
     py::list candidates;
-    for (const RecordFields& candidate : answer.answer.candidates) {
+    for (const RecordFields& candidate : answer.candidates) {
         py::dict item;
         PutRecordFields(item, candidate);
         candidates.append(std::move(item));
     }
     dict["candidates"] = std::move(candidates);
     return dict;
+}
+
+// The record's fields as read-only properties of a class whose objects give them by fieldsOf.
+template <typename Class, typename FieldsOf>
+void DefineRecordFields(Class& cls, FieldsOf fieldsOf) {
+    using Object = typename Class::type;
+    auto field = [&](const char* name, std::string RecordFields::*text, const char* doc) {
+        cls.def_property_readonly(
+            name, [fieldsOf, text](const Object& object) { return fieldsOf(object).*text; }, doc);
+    };
+    field("prefecture", &RecordFields::prefecture, "都道府県 / the prefecture");
+    field("city", &RecordFields::city, "市区町村 / the city, ward, town or village");
+    field("town", &RecordFields::town, "町域（なければ \"\"） / the town area, or \"\"");
+    field("prefecture_reading", &RecordFields::prefectureReading,
+          "都道府県の読み（カタカナ） / the prefecture's reading in katakana");
+    field("city_reading", &RecordFields::cityReading,
+          "市区町村の読み（カタカナ） / the city's reading in katakana");
+    field("town_reading", &RecordFields::townReading,
+          "町域の読み（カタカナ） / the town's reading in katakana");
+    field("office", &RecordFields::office,
+          "事業所の名前（地域のレコードは \"\"） / the business office's name, \"\" for an area");
+    field("address", &RecordFields::address,
+          "事業所名を除いた住所 / the record's address without the office's name");
+}
+
+py::list RecordList(std::vector<RecordFields> found) {
+    py::list list(found.size());
+    for (size_t i = 0; i < found.size(); ++i) list[i] = py::cast(std::move(found[i]));
+    return list;
 }
 
 }  // namespace
@@ -138,47 +177,35 @@ PYBIND11_MODULE(kelvora, module) {
         }
     });
 
-    py::class_<RecordObject> record(module, "Record",
+    py::class_<RecordFields> record(module, "Record",
                                     "データファイルの 1 レコード / one record of the data file");
-    record.def_property_readonly(
-        "code", [](const RecordObject& object) { return object.fields.code; },
-        "郵便番号 ddd-dddd / the postal code as ddd-dddd");
-    auto field = [&](const char* name, std::u16string_view RecordFields::*text, const char* doc) {
-        record.def_property_readonly(
-            name, [text](const RecordObject& object) { return object.fields.*text; }, doc);
-    };
-    field("prefecture", &RecordFields::prefecture, "都道府県 / the prefecture");
-    field("city", &RecordFields::city, "市区町村 / the city, ward, town or village");
-    field("town", &RecordFields::town, "町域（なければ \"\"） / the town area, or \"\"");
-    field("prefecture_reading", &RecordFields::prefectureReading,
-          "都道府県の読み（カタカナ） / the prefecture's reading in katakana");
-    field("city_reading", &RecordFields::cityReading,
-          "市区町村の読み（カタカナ） / the city's reading in katakana");
-    field("town_reading", &RecordFields::townReading,
-          "町域の読み（カタカナ） / the town's reading in katakana");
-    field("office", &RecordFields::office,
-          "事業所の名前（地域のレコードは \"\"） / the business office's name, \"\" for an area");
-    field("address", &RecordFields::address,
-          "事業所名を除いた住所 / the record's address without the office's name");
-    record.def(
-        "to_dict", [](const RecordObject& object) { return RecordDict(object.fields); },
-        "JSON の約束どおりのフィールドの dict / the record's fields as the JSON contract names "
-        "them, with \"version\"");
-    record.def("__repr__", [](const RecordObject& object) {
-        return "<kelvora.Record " + object.fields.code + " " + ToUtf8(object.fields.address) + ">";
+    record.def_readonly("code", &RecordFields::code,
+                        "郵便番号 ddd-dddd / the postal code as ddd-dddd");
+    DefineRecordFields(record,
+                       [](const RecordFields& fields) -> const RecordFields& { return fields; });
+    record.def("to_dict", &RecordDict,
+               "JSON の約束どおりのフィールドの dict / the record's fields as the JSON contract "
+               "names them, with \"version\"");
+    record.def("__repr__", [](const RecordFields& fields) {
+        return "<kelvora.Record " + fields.code + " " + fields.address + ">";
     });
 
-    py::class_<AnswerObject, RecordObject> answer(
+    py::class_<AnswerObject> answer(
         module, "AddressAnswer",
         "住所の照合の答え。決まったレコードのフィールド（なければ \"\"）を Record "
         "と同じく持ちます。\n"
         "What the matcher found for one address, with the decided record's fields (\"\" where "
         "none) as a Record has them.");
-    auto text = [&](const char* name, auto AddressAnswer::*member, const char* doc) {
+    DefineRecordFields(answer, [](const AnswerObject& object) -> const RecordFields& {
+        return object.Answer().record;
+    });
+    auto text = [&](const char* name, std::string AddressAnswer::*member, const char* doc) {
         answer.def_property_readonly(
-            name, [member](const AnswerObject& self) { return self.answer.*member; }, doc);
+            name, [member](const AnswerObject& object) { return object.Answer().*member; }, doc);
     };
     text("input", &AddressAnswer::input, "与えた住所 / the address as given");
+    text("code", &AddressAnswer::code,
+         "郵便番号 ddd-dddd、決まらなければ \"\" / the postal code as ddd-dddd, or \"\"");
     text("level", &AddressAnswer::level,
          "\"town\" | \"city\" | \"prefecture\" | \"near\" | \"none\"");
     text("rest", &AddressAnswer::rest, "地名の後の部分 / the input after the place");
@@ -191,31 +218,17 @@ PYBIND11_MODULE(kelvora, module) {
     answer
         .def_property_readonly(
             "candidates",
-            [](const AnswerObject& self) {
-                py::list list;
-                for (const RecordFields& fields : self.answer.candidates)
-                    list.append(RecordObject{self.owner, fields});
-                return list;
-            },
+            [](const AnswerObject& object) { return RecordList(object.Answer().candidates); },
             "候補の郵便番号ごとの最初のレコード（ファイル順） / the first record of each "
             "candidate code, in file order")
         .def("to_dict", &AnswerDict,
              "JSON の約束どおりのフィールドの dict / the answer's fields as the JSON contract "
              "names them, with \"version\"")
-        .def("__repr__", [](const AnswerObject& self) {
-            return "<kelvora.AddressAnswer " + std::string(self.answer.level) + " " +
-                   (self.fields.code.empty() ? std::string(self.answer.reason) : self.fields.code) +
-                   ">";
+        .def("__repr__", [](const AnswerObject& object) {
+            const AddressAnswer& answer = object.Answer();
+            return "<kelvora.AddressAnswer " + answer.level + " " +
+                   (answer.code.empty() ? answer.reason : answer.code) + ">";
         });
-
-    // The handle's texts are views: each result keeps the handle alive.
-    using Handle = std::shared_ptr<DataHandle>;
-    auto records = [](const Handle& owner, std::vector<RecordFields> found) {
-        py::list list(found.size());
-        for (size_t i = 0; i < found.size(); ++i)
-            list[i] = py::cast(RecordObject{owner, std::move(found[i])});
-        return list;
-    };
 
     py::class_<DataHandle, Handle>(module, "Data",
                                    "開いたデータファイル。複数のスレッドから使えます。\n"
@@ -224,8 +237,8 @@ PYBIND11_MODULE(kelvora, module) {
                                "データファイルのパス / the data file's path")
         .def(
             "lookup_code",
-            [records](const Handle& self, const std::string& code) {
-                return records(self, self->LookupCode(code));
+            [](const DataHandle& self, const std::string& code) {
+                return RecordList(self.LookupCode(code));
             },
             py::arg("code"),
             "郵便番号（\"1600023\" または \"160-0023\"）のレコードをファイル順に返します。\n"
@@ -233,8 +246,8 @@ PYBIND11_MODULE(kelvora, module) {
             "ValueError: 7 桁の数字でないとき / when the code is not seven digits.")
         .def(
             "search",
-            [records](const Handle& self, const std::string& keyword, bool reading) {
-                return records(self, self->Search(keyword, reading));
+            [](const DataHandle& self, const std::string& keyword, bool reading) {
+                return RecordList(self.Search(keyword, reading));
             },
             py::arg("keyword"), py::arg("reading") = false,
             "キーワードを含むレコードを kelvora-cli search と同じくファイル順に返します。"
@@ -246,9 +259,9 @@ PYBIND11_MODULE(kelvora, module) {
         .def(
             "match_address",
             [](const Handle& self, const py::handle address) {
-                std::u16string text = Utf16Of(address);
+                std::u16string input = Utf16Of(address);
                 py::gil_scoped_release released;
-                return AnswerObject(self, self->MatchAddress(std::move(text)));
+                return AnswerObject(self, std::move(input));
             },
             py::arg("address"),
             "住所の郵便番号を探します。決まらないときは code が \"\" で、reason と "
@@ -267,7 +280,7 @@ PYBIND11_MODULE(kelvora, module) {
                     {
                         py::gil_scoped_release released;
                         for (std::u16string& input : inputs)
-                            answers.emplace_back(self, self->MatchAddress(std::move(input)));
+                            answers.emplace_back(self, std::move(input));
                     }
                     for (AnswerObject& answer : answers) list.append(py::cast(std::move(answer)));
                     inputs.clear();

@@ -55,9 +55,12 @@ def pythonRows:
     ($addressList[0].benchmarks[] | select(.name == "address/list_median") | .seconds_per_address * 1e6)
       as $matcher
     | ($python[0].seconds_per_address * 1e6) as $batch
+    | ($python[0].seconds_per_address_with_code * 1e6) as $withCode
     | row(["python match_addresses (\($python[0].addresses) addresses)", ($batch | fmt),
            "matcher \($matcher | fmt)", ($batch / $matcher | ratio), "≤ 1.5x",
-           mark($batch <= 1.5 * $matcher)])
+           mark($batch <= 1.5 * $matcher)]),
+      row(["python match_addresses, each .code read", ($withCode | fmt),
+           "matcher \($matcher | fmt)", ($withCode / $matcher | ratio), "", ""])
   end;
 
 (core("search/bare_read")) as $bare

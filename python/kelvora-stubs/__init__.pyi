@@ -7,8 +7,8 @@ CONTRACT_VERSION: int
 class Error(Exception):
     """A data file or address index that is missing or cannot be read (kelvora-cli's message)."""
 
-class Record:
-    """データファイルの 1 レコード / one record of the data file."""
+class _RecordFields:
+    # The fields a Record and an AddressAnswer share (no such class at run time).
     @property
     def code(self) -> str: ...
     @property
@@ -29,7 +29,10 @@ class Record:
     def address(self) -> str: ...
     def to_dict(self) -> dict[str, Any]: ...
 
-class AddressAnswer(Record):
+class Record(_RecordFields):
+    """データファイルの 1 レコード / one record of the data file."""
+
+class AddressAnswer(_RecordFields):
     """住所の照合の答え / what the matcher found for one address, with its record's fields."""
     @property
     def input(self) -> str: ...
@@ -43,7 +46,6 @@ class AddressAnswer(Record):
     def former_name(self) -> str: ...
     @property
     def candidates(self) -> list[Record]: ...
-    def to_dict(self) -> dict[str, Any]: ...
 
 class Data:
     """開いたデータファイル / an opened data file, safe to use from several threads."""

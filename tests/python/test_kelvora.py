@@ -144,3 +144,25 @@ def test_a_damaged_index_names_the_file_and_the_line(data, tmp_path):
     (tmp_path / "qlKEN_ALL.index.tsv").write_text("".join(lines), encoding="utf-8")
     with pytest.raises(kelvora.Error, match=r"qlKEN_ALL\.index\.tsv.*3"):
         kelvora.open(copy)
+
+
+def test_the_type_stub_names_what_the_module_has():
+    import ast
+    import pathlib
+
+    [stubs] = [pathlib.Path(folder) / "kelvora-stubs" / "__init__.pyi"
+               for folder in os.environ["PYTHONPATH"].split(os.pathsep)
+               if (pathlib.Path(folder) / "kelvora-stubs").is_dir()]
+    tree = ast.parse(stubs.read_text(encoding="utf-8"))
+    classes = {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
+    shared = {item.name for item in classes.pop("_RecordFields").body
+              if isinstance(item, ast.FunctionDef)}
+    named = {node.name for node in tree.body if isinstance(node, ast.FunctionDef)} | set(classes)
+    named |= {node.target.id for node in tree.body if isinstance(node, ast.AnnAssign)}
+    assert named == {name for name in dir(kelvora) if not name.startswith("_")}
+    for name, node in classes.items():
+        members = {item.name for item in node.body if isinstance(item, ast.FunctionDef)}
+        if any(isinstance(base, ast.Name) and base.id == "_RecordFields" for base in node.bases):
+            members |= shared
+        public = {member for member in dir(getattr(kelvora, name)) if not member.startswith("_")}
+        assert members == public - set(dir(Exception)), name
