@@ -108,15 +108,20 @@ def test_match_addresses_refuses_what_is_no_text(data):
 
 
 def test_one_handle_serves_several_threads(data):
-    addresses = ["東京都新宿区西新宿2-8-1", "北海道札幌市中央区大通西", "大阪府大阪市北区梅田",
-                 "東京都港区愛宕"] * 50
+    # Towns of many cities, each thread in its own order.
+    towns = [record.prefecture + record.city + record.town for record in data.search("町")]
+    addresses = towns[::20]
     expected = [answer.to_dict() for answer in data.match_addresses(addresses)]
     codes = [record.to_dict() for record in data.lookup_code("1000001")]
+    fresh = kelvora.open()  # whose matcher has yet to prepare the cities the addresses name
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        batches = [pool.submit(data.match_addresses, addresses) for _ in range(4)]
-        lookups = [pool.submit(data.lookup_code, "1000001") for _ in range(20)]
-        for batch in batches:
-            assert [answer.to_dict() for answer in batch.result()] == expected
+        starts = [len(addresses) * quarter // 4 for quarter in range(4)]
+        batches = [pool.submit(fresh.match_addresses, addresses[start:] + addresses[:start])
+                   for start in starts]
+        lookups = [pool.submit(fresh.lookup_code, "1000001") for _ in range(20)]
+        for batch, start in zip(batches, starts):
+            answers = [answer.to_dict() for answer in batch.result()]
+            assert answers == expected[start:] + expected[:start]
         for lookup in lookups:
             assert [record.to_dict() for record in lookup.result()] == codes
 
