@@ -64,6 +64,21 @@ def addressRows:
            ($byAddress / $byCode | ratio), "≤ 3x", mark($byAddress <= 3 * $byCode)])
   end;
 
+# The Python module's batch over the development set, where bench.sh had it and the module.
+def pythonRows:
+  if ($python[0] | length) == 0 then "python match_addresses: no development set or no module, left out"
+  else
+    ($addressList[0].benchmarks[] | select(.name == "address/list_median") | .seconds_per_address * 1e6)
+      as $matcher
+    | ($python[0].seconds_per_address * 1e6) as $batch
+    | ($python[0].seconds_per_address_with_code * 1e6) as $withCode
+    | row(["python match_addresses (\($python[0].addresses) addresses)", ($batch | fmt),
+           "matcher \($matcher | fmt)", ($batch / $matcher | ratio), "≤ 1.5x",
+           mark($batch <= 1.5 * $matcher)]),
+      row(["python match_addresses, each .code read", ($withCode | fmt),
+           "matcher \($matcher | fmt)", ($withCode / $matcher | ratio), "", ""])
+  end;
+
 (core("search/bare_read")) as $bare
 | [keywords[] | {k: ., fast: core("search/indexed/\(.)"), full: core("search/full_scan/\(.)")}]
   as $searches
@@ -104,5 +119,6 @@ def addressRows:
        mark($coldMiB <= 40)]),
   row(["peak memory: lookup", "\($lookupMiB * 10 | round / 10) MiB", "", "", "≤ 40 MiB",
        mark($lookupMiB <= 40)]),
-  addressRows
+  addressRows,
+  pythonRows
 )
