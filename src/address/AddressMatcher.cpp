@@ -177,8 +177,9 @@ struct Gazetteer {
     size_t longestCity = 0;
 };
 
-// One reading of an address: a city, and the town found in it.
-struct Reading {
+// One way to read the place of an address (not to be mixed up with a name's kana reading): a
+// city, and the town found in it.
+struct PlaceReading {
     int city = -1;
     bool ownName = true;     // the city read by its own name
     bool looseTown = false;  // the town read by a name of looseTowns
@@ -238,20 +239,20 @@ private:
     void AddOtherCityNames();
     void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row) const;
     const City& Prepared(int cityId) const;
-    std::optional<Reading> FindTown(const std::u16string& text, Script script, const CityName& name,
-                                    size_t at) const;
-    Decision Decide(const std::u16string& text, const Reading& reading, Script script,
+    std::optional<PlaceReading> FindTown(const std::u16string& text, Script script,
+                                         const CityName& name, size_t at) const;
+    Decision Decide(const std::u16string& text, const PlaceReading& reading, Script script,
                     std::u16string_view leadingCode) const;
-    std::optional<std::uint32_t> FindBuildingFloor(const City& city, const Reading& reading,
+    std::optional<std::uint32_t> FindBuildingFloor(const City& city, const PlaceReading& reading,
                                                    std::u16string_view rest) const;
-    std::optional<std::uint32_t> FindOffice(const City& city, const Reading& reading,
+    std::optional<std::uint32_t> FindOffice(const City& city, const PlaceReading& reading,
                                             std::u16string_view rest,
                                             std::u16string_view leadingCode) const;
     std::vector<std::u16string> Codes(RowList rows) const;
-    RowList NearTowns(const std::u16string& text, const Reading& reading, Script script) const;
+    RowList NearTowns(const std::u16string& text, const PlaceReading& reading, Script script) const;
     void ReadPlaces(const std::u16string& text, Script script, size_t start,
                     std::vector<std::pair<int, size_t>>& prefectureOptions,
-                    std::vector<Reading>& readings) const;
+                    std::vector<PlaceReading>& readings) const;
 };
 
 int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
@@ -533,14 +534,15 @@ bool ReadsLoosely(const std::u16string& text, size_t from, bool hokkaido) {
 
 }  // namespace
 
-std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& text, Script script,
-                                                        const CityName& name, size_t at) const {
+std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16string& text,
+                                                             Script script, const CityName& name,
+                                                             size_t at) const {
     const City& city = Prepared(name.city);
     // No probe needs more than the longest name of a town, which bounds the cost of an address.
     const size_t longest =
         std::max(city.longestTown[script], script == kWritten ? city.longestLooseTown : 0);
     // The longest town at the start of a probe, which must reach past its prefix.
-    const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<Reading> {
+    const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<PlaceReading> {
         for (size_t length = std::min(longest, probe.text.size()); length > prefix; --length) {
             const std::u16string_view key = std::u16string_view(probe.text).substr(0, length);
             auto found = city.towns[script].find(key);
@@ -550,7 +552,7 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
             const size_t after = probe.origin[length - 1] + 1;
             if (looseTown && after < text.size() && IsKanji(text[after])) continue;
             if (found != city.towns[script].end() && found != city.looseTowns.end()) {
-                Reading reading;
+                PlaceReading reading;
                 reading.looseTown = looseTown;
                 reading.city = name.city;
                 reading.ownName = name.own;
@@ -576,7 +578,7 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
     // one that reads furthest.
     const bool hokkaido = prefectures[city.prefecture] == kHokkaido;
     const bool loosely = ReadsLoosely(text, at, hokkaido);
-    std::optional<Reading> direct;
+    std::optional<PlaceReading> direct;
     std::vector<std::u16string_view> prefixes{{}};
     if (!name.townPrefix.empty()) prefixes.push_back(name.townPrefix);
     for (std::u16string_view prefix : prefixes) {
@@ -608,7 +610,7 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         const size_t found = text.find(end, at);
         if (found != std::u16string::npos) phraseEnd = std::min(phraseEnd, found + end.size());
     }
-    std::optional<Reading> reading;
+    std::optional<PlaceReading> reading;
     if (phraseEnd != std::u16string::npos) {
         // Phrases follow one another (千本下立売東入ル上ル), and a block may follow a phrase
         // (七条下る二丁目).
@@ -645,7 +647,7 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
 }
 
 std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
-    const City& city, const Reading& reading, std::u16string_view rest) const {
+    const City& city, const PlaceReading& reading, std::u16string_view rest) const {
     std::vector<std::pair<const RowList*, std::u16string_view>> buildings;  // rows, after name
     if (notes[reading.townRows->front()].kind == NoteKind::Floor) {
         buildings.emplace_back(reading.townRows, rest);
@@ -672,7 +674,7 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
 }
 
 std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
-    const City& city, const Reading& reading, std::u16string_view rest,
+    const City& city, const PlaceReading& reading, std::u16string_view rest,
     std::u16string_view leadingCode) const {
     const auto found = city.offices.find(reading.townKey);
     if (found == city.offices.end()) return std::nullopt;
@@ -699,7 +701,7 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
     return named;
 }
 
-Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Reading& reading,
+Decision AddressMatcher::Tables::Decide(const std::u16string& text, const PlaceReading& reading,
                                         Script script, std::u16string_view leadingCode) const {
     const City& city = cities[reading.city];
     const std::u16string_view rest = std::u16string_view(text).substr(reading.townEnd);
@@ -796,7 +798,7 @@ bool OneCharacterAway(std::u16string_view written, std::u16string_view name) {
 // The rows of the towns of the reading's city that the text after the city misses by one
 // character; the longest such names only, and none for a name of fewer than three characters,
 // where one character is too much of it.
-RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const Reading& reading,
+RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const PlaceReading& reading,
                                           Script script) const {
     const City& city = Prepared(reading.city);
     std::u16string_view written = std::u16string_view(text).substr(reading.cityEnd);
@@ -832,7 +834,7 @@ std::vector<std::u16string> AddressMatcher::Tables::Codes(RowList list) const {
 // none), and for each the cities and their towns.
 void AddressMatcher::Tables::ReadPlaces(const std::u16string& text, Script script, size_t start,
                                         std::vector<std::pair<int, size_t>>& prefectureOptions,
-                                        std::vector<Reading>& readings) const {
+                                        std::vector<PlaceReading>& readings) const {
     const Gazetteer& gazetteer = gazetteers[script];
     prefectureOptions.assign(1, {-1, start});
     readings.clear();
@@ -871,7 +873,7 @@ void AddressMatcher::Tables::ReadPlaces(const std::u16string& text, Script scrip
                     if (auto reading = FindTown(text, script, name, end)) {
                         readings.push_back(std::move(*reading));
                     } else {
-                        Reading cityOnly;
+                        PlaceReading cityOnly;
                         cityOnly.city = name.city;
                         cityOnly.ownName = name.own;
                         cityOnly.formerName = name.formerName;
@@ -930,18 +932,18 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     const Script script = written ? kWritten : kRead;
 
     std::vector<std::pair<int, size_t>> prefectureOptions;
-    std::vector<Reading> readings;
+    std::vector<PlaceReading> readings;
     ReadPlaces(text, script, start, prefectureOptions, readings);
     // A name before the address (株式会社〇〇 東京都中央区銀座…): the first place after it that
     // names a prefecture or a town.
     if (readings.empty() && prefectureOptions.size() == 1) {
         std::vector<std::pair<int, size_t>> options;
-        std::vector<Reading> found;
+        std::vector<PlaceReading> found;
         for (size_t from = start + 1; from < text.size(); ++from) {
             ReadPlaces(text, script, from, options, found);
-            if (options.size() > 1 || std::any_of(found.begin(), found.end(), [](const Reading& r) {
-                    return r.townRows != nullptr;
-                })) {
+            if (options.size() > 1 ||
+                std::any_of(found.begin(), found.end(),
+                            [](const PlaceReading& r) { return r.townRows != nullptr; })) {
                 prefectureOptions = std::move(options);
                 readings = std::move(found);
                 start = from;
@@ -964,26 +966,26 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
 
     // The readings that found a town, and of those the ones that read furthest; else the cities
     // that read furthest.
-    const auto reach = [](const Reading& r) { return r.townRows ? r.townEnd : r.cityEnd; };
+    const auto reach = [](const PlaceReading& r) { return r.townRows ? r.townEnd : r.cityEnd; };
     const bool anyTown = std::any_of(readings.begin(), readings.end(),
-                                     [](const Reading& r) { return r.townRows != nullptr; });
+                                     [](const PlaceReading& r) { return r.townRows != nullptr; });
     size_t furthest = 0;
-    for (const Reading& r : readings) {
+    for (const PlaceReading& r : readings) {
         if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
     }
     // At the same reach, a city read by its own name and a town by its full name before one
     // read by another name.
-    const auto looseness = [](const Reading& r) { return !r.ownName + r.looseTown; };
+    const auto looseness = [](const PlaceReading& r) { return !r.ownName + r.looseTown; };
     int least = 2;
-    for (const Reading& r : readings) {
+    for (const PlaceReading& r : readings) {
         if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)
             least = std::min(least, looseness(r));
     }
-    std::vector<const Reading*> best;
-    for (const Reading& r : readings) {
+    std::vector<const PlaceReading*> best;
+    for (const PlaceReading& r : readings) {
         if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
         if (looseness(r) != least) continue;
-        if (std::none_of(best.begin(), best.end(), [&](const Reading* b) {
+        if (std::none_of(best.begin(), best.end(), [&](const PlaceReading* b) {
                 return b->city == r.city && b->townKey == r.townKey;
             }))
             best.push_back(&r);
@@ -992,7 +994,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     RowList chosen;
     bool decided = true;
     bool nearMiss = false;
-    for (const Reading* reading : best) {
+    for (const PlaceReading* reading : best) {
         Decision decision;
         if (reading->townRows) {
             decision = Decide(text, *reading, script, leadingCode);
@@ -1003,7 +1005,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
                                        text[reading->cityEnd] <= u'9';
             if (numberFollows && !city.numberRows.empty()) {
                 // The municipality's own number rows, decided by their notes as a town's are.
-                Reading numbered = *reading;
+                PlaceReading numbered = *reading;
                 numbered.townRows = &city.numberRows;
                 numbered.townEnd = reading->cityEnd;
                 decision = Decide(text, numbered, script, leadingCode);
@@ -1019,7 +1021,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         decided = decided && decision.decided && !nearMiss;
         chosen.insert(chosen.end(), decision.rows.begin(), decision.rows.end());
     }
-    const Reading& first = *best.front();
+    const PlaceReading& first = *best.front();
     const AddressRow& sample = rows[chosen.empty() ? 0 : chosen.front()];
     match.level = anyTown ? MatchLevel::Town : (nearMiss ? MatchLevel::Near : MatchLevel::City);
     match.place = cities[first.city].name;
