@@ -140,24 +140,41 @@ std::u16string StripTownPrefix(std::u16string key) {
     return key;
 }
 
+// A city as the gazetteers know it.
 struct City {
     int prefecture = 0;
     std::u16string name;
     RowList rows;                        // every row of the city
-    bool prepared = false;               // the tables below are filled
     std::array<bool, kScripts> named{};  // names in the gazetteers yet
+};
+
+// What the matcher reads from a city's rows when an address first names it.
+struct CityTables {
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
     std::array<KeyMap, kScripts> towns;
+    std::array<size_t, kScripts> longestTown{};
     // Towns by names people write for them: without their 町 or 村 (弘明寺 for 弘明寺町), or
     // without the old town's name in front (三崎町 for 神田三崎町); a name two towns would share
     // is in neither.
     KeyMap looseTowns;
     size_t longestLooseTown = 0;
-    std::array<size_t, kScripts> longestTown{};
     KeyMap offices;  // by the written town key
     std::unordered_map<std::u16string, std::vector<std::u16string>>
         buildings;  // town → its buildings
+};
+
+// The tables that matching fills in as addresses need them, city by city, with the notes and
+// office keys of the rows of those cities: a short list of addresses pays for its own cities
+// only. The one part of the matcher that a match changes.
+struct TableCache {
+    TableCache(size_t rowCount, size_t cityCount)
+        : notes(rowCount), officeKeys(rowCount), streetKeys(rowCount), cities(cityCount) {}
+    std::vector<TownNote> notes;
+    std::vector<std::u16string> officeKeys;  // per row, for offices: the name
+    // and what follows the numbers of its street address, which may hold the name (a building)
+    std::vector<std::u16string> streetKeys;
+    std::vector<std::unique_ptr<CityTables>> cities;
 };
 
 // A name a city is found by: its own, or another that people write for it (a designated city's
@@ -217,17 +234,13 @@ std::string_view MatchLevelName(MatchLevel level) {
 struct AddressMatcher::Tables {
     AddressIndex index;
     std::span<const AddressRow> rows;
-    // Filled city by city as addresses name them (Prepared).
-    mutable std::vector<TownNote> notes;
+    std::unique_ptr<TableCache> cache;  // filled city by city as addresses name them (Prepared)
     std::vector<std::u16string> prefectures;
     std::vector<std::array<bool, kScripts>> prefectureNamed;  // names in the gazetteers yet
     std::unordered_map<std::u16string, int> prefectureIds;
-    mutable std::vector<City> cities;
+    std::vector<City> cities;
     std::unordered_map<std::u16string, int> cityIds;
     std::array<Gazetteer, kScripts> gazetteers;
-    mutable std::vector<std::u16string> officeKeys;  // per row, for offices: the name
-    // and what follows the numbers of its street address, which may hold the name (a building)
-    mutable std::vector<std::u16string> streetKeys;
 
     void Build();
     AddressMatch Match(std::u16string_view address) const;
@@ -237,15 +250,17 @@ private:
     int AddCity(const AddressRow& row, int prefecture);
     void AddCityName(Script script, const std::u16string& key, CityName name);
     void AddOtherCityNames();
-    void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row) const;
-    const City& Prepared(int cityId) const;
+    static void AddTown(CityTables& city, Script script, const std::u16string& key,
+                        std::uint32_t row);
+    const CityTables& Prepared(int cityId) const;
     std::optional<PlaceReading> FindTown(const std::u16string& text, Script script,
                                          const CityName& name, size_t at) const;
     Decision Decide(const std::u16string& text, const PlaceReading& reading, Script script,
                     std::u16string_view leadingCode) const;
-    std::optional<std::uint32_t> FindBuildingFloor(const City& city, const PlaceReading& reading,
+    std::optional<std::uint32_t> FindBuildingFloor(const CityTables& city,
+                                                   const PlaceReading& reading,
                                                    std::u16string_view rest) const;
-    std::optional<std::uint32_t> FindOffice(const City& city, const PlaceReading& reading,
+    std::optional<std::uint32_t> FindOffice(const CityTables& city, const PlaceReading& reading,
                                             std::u16string_view rest,
                                             std::u16string_view leadingCode) const;
     std::vector<std::u16string> Codes(RowList rows) const;
@@ -361,8 +376,8 @@ void AddressMatcher::Tables::AddOtherCityNames() {
     }
 }
 
-void AddressMatcher::Tables::AddTown(City& city, Script script, const std::u16string& key,
-                                     std::uint32_t row) const {
+void AddressMatcher::Tables::AddTown(CityTables& city, Script script, const std::u16string& key,
+                                     std::uint32_t row) {
     if (key.empty()) return;
     RowList& list = city.towns[script][key];
     if (list.empty() || list.back() != row) list.push_back(row);
@@ -370,9 +385,6 @@ void AddressMatcher::Tables::AddTown(City& city, Script script, const std::u16st
 }
 
 void AddressMatcher::Tables::Build() {
-    notes.resize(rows.size());
-    officeKeys.resize(rows.size());
-    streetKeys.resize(rows.size());
     int cityId = -1;
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
         const AddressRow& row = rows[i];
@@ -388,11 +400,15 @@ void AddressMatcher::Tables::Build() {
 
 // A city's towns, offices and buildings are read from its rows when an address first names it:
 // a short list of addresses pays for its own cities only.
-const City& AddressMatcher::Tables::Prepared(int cityId) const {
-    City& city = cities[cityId];
-    if (city.prepared) return city;
-    city.prepared = true;
-    for (const std::uint32_t i : city.rows) {
+const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
+    std::unique_ptr<CityTables>& slot = cache->cities[cityId];
+    if (slot) return *slot;
+    slot = std::make_unique<CityTables>();
+    CityTables& city = *slot;
+    std::vector<TownNote>& notes = cache->notes;
+    std::vector<std::u16string>& officeKeys = cache->officeKeys;
+    std::vector<std::u16string>& streetKeys = cache->streetKeys;
+    for (const std::uint32_t i : cities[cityId].rows) {
         const AddressRow& row = rows[i];
         const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
@@ -537,7 +553,7 @@ bool ReadsLoosely(const std::u16string& text, size_t from, bool hokkaido) {
 std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16string& text,
                                                              Script script, const CityName& name,
                                                              size_t at) const {
-    const City& city = Prepared(name.city);
+    const CityTables& city = Prepared(name.city);
     // No probe needs more than the longest name of a town, which bounds the cost of an address.
     const size_t longest =
         std::max(city.longestTown[script], script == kWritten ? city.longestLooseTown : 0);
@@ -576,7 +592,7 @@ std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16strin
     }
     // The town as written, then read loosely, then under the former municipality's name; the
     // one that reads furthest.
-    const bool hokkaido = prefectures[city.prefecture] == kHokkaido;
+    const bool hokkaido = prefectures[cities[name.city].prefecture] == kHokkaido;
     const bool loosely = ReadsLoosely(text, at, hokkaido);
     std::optional<PlaceReading> direct;
     std::vector<std::u16string_view> prefixes{{}};
@@ -647,7 +663,8 @@ std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16strin
 }
 
 std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
-    const City& city, const PlaceReading& reading, std::u16string_view rest) const {
+    const CityTables& city, const PlaceReading& reading, std::u16string_view rest) const {
+    const std::vector<TownNote>& notes = cache->notes;
     std::vector<std::pair<const RowList*, std::u16string_view>> buildings;  // rows, after name
     if (notes[reading.townRows->front()].kind == NoteKind::Floor) {
         buildings.emplace_back(reading.townRows, rest);
@@ -674,8 +691,10 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
 }
 
 std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
-    const City& city, const PlaceReading& reading, std::u16string_view rest,
+    const CityTables& city, const PlaceReading& reading, std::u16string_view rest,
     std::u16string_view leadingCode) const {
+    const std::vector<std::u16string>& officeKeys = cache->officeKeys;
+    const std::vector<std::u16string>& streetKeys = cache->streetKeys;
     const auto found = city.offices.find(reading.townKey);
     if (found == city.offices.end()) return std::nullopt;
     for (std::uint32_t row : found->second) {
@@ -703,7 +722,8 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
 
 Decision AddressMatcher::Tables::Decide(const std::u16string& text, const PlaceReading& reading,
                                         Script script, std::u16string_view leadingCode) const {
-    const City& city = cities[reading.city];
+    const std::vector<TownNote>& notes = cache->notes;
+    const CityTables& city = Prepared(reading.city);
     const std::u16string_view rest = std::u16string_view(text).substr(reading.townEnd);
     if (script == kWritten) {
         if (auto office = FindOffice(city, reading, rest, leadingCode)) return {{*office}, true};
@@ -800,7 +820,8 @@ bool OneCharacterAway(std::u16string_view written, std::u16string_view name) {
 // where one character is too much of it.
 RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const PlaceReading& reading,
                                           Script script) const {
-    const City& city = Prepared(reading.city);
+    const std::vector<TownNote>& notes = cache->notes;
+    const CityTables& city = Prepared(reading.city);
     std::u16string_view written = std::u16string_view(text).substr(reading.cityEnd);
     for (std::u16string_view prefix : kTownPrefixes) {
         if (written.starts_with(prefix)) written.remove_prefix(prefix.size());
@@ -999,7 +1020,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         if (reading->townRows) {
             decision = Decide(text, *reading, script, leadingCode);
         } else {
-            const City& city = Prepared(reading->city);
+            const CityTables& city = Prepared(reading->city);
             const bool numberFollows = reading->cityEnd < text.size() &&
                                        text[reading->cityEnd] >= u'0' &&
                                        text[reading->cityEnd] <= u'9';
@@ -1053,6 +1074,7 @@ AddressMatcher::AddressMatcher(AddressIndex index) : tables_(std::make_unique<Ta
     tables_->index = std::move(index);
     tables_->rows = tables_->index.Rows();
     tables_->Build();
+    tables_->cache = std::make_unique<TableCache>(tables_->rows.size(), tables_->cities.size());
 }
 AddressMatcher::~AddressMatcher() = default;
 AddressMatcher::AddressMatcher(AddressMatcher&&) noexcept = default;
