@@ -4,21 +4,22 @@
 #include "postal/Search.h"
 
 namespace kelvora {
-namespace {
 
 std::string DisplayCode(std::u16string_view code) {
     if (code.size() != 7) return ToUtf8(code);
     return ToUtf8(code.substr(0, 3)) + "-" + ToUtf8(code.substr(3));
 }
 
-std::string AddressOf(const RecordStore& store, const AddressMatch& match) {
-    if (match.record < 0 || static_cast<size_t>(match.record) >= store.Count())
-        return ToUtf8(match.place);
-    const std::u16string line = ResultLine(store.Record(static_cast<size_t>(match.record)));
+std::string RecordAddress(const RecordStore& store, size_t record) {
+    const std::u16string line = ResultLine(store.Record(record));
     return line.size() > 9 ? ToUtf8(std::u16string_view(line).substr(9)) : std::string();
 }
 
-}  // namespace
+std::string AddressOf(const RecordStore& store, const AddressMatch& match) {
+    if (match.record < 0 || static_cast<size_t>(match.record) >= store.Count())
+        return ToUtf8(match.place);
+    return RecordAddress(store, static_cast<size_t>(match.record));
+}
 
 CodeCells CodeCellsOf(const AddressMatch& match) {
     CodeCells cells{DisplayCode(match.code), std::string(MatchLevelName(match.level)), ""};

@@ -10,6 +10,13 @@
 
 namespace kelvora {
 
+// A code of seven digits as ddd-dddd; anything else as it is.
+std::string DisplayCode(std::u16string_view code);
+// The record's address as a result row shows it after the code, with an office's name.
+std::string RecordAddress(const RecordStore& store, size_t record);
+// The matched record's address, or the place found where no record was.
+std::string AddressOf(const RecordStore& store, const AddressMatch& match);
+
 // The columns: line, keyword, code, address, level, rest, candidates.
 std::string AddressHeaderLine(RowFormat format);
 // One row for the input line and its address (UTF-8, as read): the code as ddd-dddd (or empty),

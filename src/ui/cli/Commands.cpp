@@ -108,11 +108,28 @@ const std::vector<CommandSpec> kCommands{
        "each line as a keyword (default) or as an address; needs the address index",
        {"keyword", "address"}},
       {"--column",
+       "NAME|N[,...]",
+       "表計算ソフトの表（CSV: UTF-8、BOM 付き、CP932。タブ区切りの "
+       "UTF-16）の住所の列（見出しの名前"
+       "か 1 からの番号、\n"
+       "複数はコンマで区切り、順に空白1つで連結）。各行に郵便番号、一致した住所、一致の程度、住所の"
+       "残り、候補、理由の列を足します\n"
+       "a spreadsheet's address column (CSV in UTF-8, with or without a BOM, or CP932; "
+       "tab-separated\n"
+       "UTF-16), by header name or number from 1; several, joined by commas, are read as one "
+       "address\n"
+       "in that order. Each row gets the code, matched address, level, rest, candidates and reason",
+       {}},
+      {"--code-column",
        "NAME|N",
-       "表計算ソフトの CSV（UTF-8、BOM 付き、CP932、見出し行）の住所の列（見出しの名前か 1 からの"
-       "番号）。\n"
-       "a spreadsheet's CSV (UTF-8 with or without BOM, or CP932; a header row): its address\n"
-       "column, by header name or number from 1",
+       "表にある郵便番号の列（--column と）: 照合の列で住所と比べます\n"
+       "the sheet's own postal-code column (with --column): a check column compares it with the "
+       "address",
+       {}},
+      {"--header-row",
+       "N",
+       "見出しの行の番号（既定 1、--column と）。上の行はそのまま写します\n"
+       "the header's row number (default 1, with --column); the rows above are copied as they are",
        {}},
       {"--input-encoding",
        "utf-8|cp932",

@@ -92,6 +92,8 @@ int RunLookupCommand(const CommandArguments& arguments) {
     const bool cp932Out = arguments.Value("--encoding") == "cp932";
     if (cp932Out && rowFormat == RowFormat::Json)
         return Fail("JSON は UTF-8 だけ / JSON is written in UTF-8 only");
+    std::optional<ColumnOptions> column;
+    if (std::string error; !ReadColumnOptions(arguments, column, error)) return Fail(error);
     bool cp932In = arguments.Value("--input-encoding") == "cp932";
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
@@ -112,14 +114,13 @@ int RunLookupCommand(const CommandArguments& arguments) {
         return Fail("データファイルにレコードがありません / the data file holds no records");
 
     // By address: one row per line from the address index's matcher; with --column, the
-    // spreadsheet's CSV with the codes appended.
+    // spreadsheet with the clerk's columns appended.
     std::optional<AddressMatcher> matcher;
-    if (arguments.Value("--by") == "address" || arguments.Has("--column")) {
+    if (arguments.Value("--by") == "address" || column) {
         matcher = LoadAddressMatcher("lookup", ChosenDataFile(form, arguments.Value("--data")),
                                      form.Records());
         if (!matcher) return 2;
-        if (const std::optional<std::string> column = arguments.Value("--column"))
-            return RunColumnMode(*input, *column, *matcher);
+        if (column) return RunColumnMode(*input, *column, *matcher, form.Records());
     }
 
     RowWriter writer(rowFormat, cp932Out);

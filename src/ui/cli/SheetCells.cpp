@@ -1,0 +1,218 @@
+#include "ui/cli/SheetCells.h"
+
+#include "desktop/AnsiCodec.h"
+#include "ui/cli/AddressRows.h"
+
+namespace kelvora {
+namespace {
+
+constexpr std::array<std::string_view, 10> kCheckWords{"一致",
+                                                       "相違",
+                                                       "候補の一つ",
+                                                       "記入の番号",
+                                                       "住所と合いません",
+                                                       "存在しない番号",
+                                                       "番号の形ではありません",
+                                                       "記入なし",
+                                                       "決まりません",
+                                                       "確かめられません"};
+constexpr std::array<std::string_view, 10> kCheckEnglish{
+    "same",         "different",  "candidate", "in place",  "does not fit",
+    "no such code", "not a code", "added",     "undecided", "not read"};
+
+std::string_view LevelWord(MatchLevel level) {
+    switch (level) {
+        case MatchLevel::Town:
+            return "町域";
+        case MatchLevel::City:
+            return "市区町村";
+        case MatchLevel::Prefecture:
+            return "都道府県";
+        case MatchLevel::Near:
+            return "近い町域";
+        case MatchLevel::None:
+            break;
+    }
+    return "なし";
+}
+
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
+
+// The digit of an ASCII or full-width digit, or -1.
+int DigitOf(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'０' && c <= u'９') return c - u'０';
+    return -1;
+}
+
+bool IsHyphen(char16_t c) {
+    return c == u'-' || c == u'－' || c == u'ー' || c == u'−' || c == u'‐' || c == u'‑' ||
+           c == u'–' || c == u'―';
+}
+
+std::u16string_view Trimmed(std::u16string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::u16string, size_t>> CodeAtStart(std::u16string_view text) {
+    size_t at = 0;
+    while (at < text.size() && IsSpace(text[at])) ++at;
+    if (at < text.size() && text[at] == u'〒') ++at;
+    while (at < text.size() && IsSpace(text[at])) ++at;
+    std::u16string digits;
+    while (at < text.size() && digits.size() < 7) {
+        const int digit = DigitOf(text[at]);
+        if (digit >= 0) {
+            digits += static_cast<char16_t>(u'0' + digit);
+        } else if (!(digits.size() == 3 && IsHyphen(text[at]))) {
+            break;
+        }
+        ++at;
+    }
+    if (digits.size() != 7 || (at < text.size() && DigitOf(text[at]) >= 0)) return std::nullopt;
+    return std::pair{digits, at};
+}
+
+SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check)
+    : matcher_(matcher), store_(store), check_(check), rowOfRecord_(store.Count(), -1) {
+    const std::vector<AddressRow>& rows = matcher.Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].record < rowOfRecord_.size() && rowOfRecord_[rows[i].record] < 0)
+            rowOfRecord_[rows[i].record] = static_cast<std::int32_t>(i);
+        recordOf_.emplace(std::u16string(rows[i].code), rows[i].record);
+    }
+}
+
+std::vector<std::string> SheetCells::Header() const {
+    std::vector<std::string> names{"住所からの郵便番号", "一致した住所", "一致の程度",
+                                   "住所の残り",         "候補",         "理由"};
+    if (check_) names.emplace_back("照合");
+    return names;
+}
+
+bool SheetCells::LiesIn(std::u16string_view code, std::u16string_view place) const {
+    const auto record = recordOf_.find(std::u16string(code));
+    return record != recordOf_.end() && !place.empty() &&
+           RecordAddress(store_, record->second).starts_with(ToUtf8(place));
+}
+
+SheetCells::Answer SheetCells::Decide(const AddressMatch& match, std::u16string_view written,
+                                      bool writtenIsCode) const {
+    if (written.empty()) return {match.code, match.code.empty() ? Check::Undecided : Check::Added};
+    if (!writtenIsCode) return {match.code, Check::NotACode};
+    if (!recordOf_.contains(std::u16string(written))) return {match.code, Check::NoSuchCode};
+    if (match.code == written) return {match.code, Check::Same};
+    for (const std::u16string& candidate : match.candidates) {
+        if (candidate == written) return {std::u16string(written), Check::Candidate};
+    }
+    // A code the address gives only for its city as a whole yields to a written code there.
+    if ((match.code.empty() || match.level != MatchLevel::Town) && LiesIn(written, match.place))
+        return {std::u16string(written), Check::InPlace};
+    return {match.code, match.code.empty() ? Check::NoFit : Check::Different};
+}
+
+std::string SheetCells::Candidates(const AddressMatch& match) const {
+    std::string cell;
+    for (size_t i = 0; i < match.candidates.size(); ++i) {
+        if (!cell.empty()) cell += " / ";
+        cell += DisplayCode(match.candidates[i]);
+        if (i >= match.candidateRecords.size()) continue;
+        const std::int64_t record = match.candidateRecords[i];
+        if (record < 0 || static_cast<size_t>(record) >= rowOfRecord_.size() ||
+            rowOfRecord_[static_cast<size_t>(record)] < 0)
+            continue;
+        const AddressRow& row = matcher_.Rows()[rowOfRecord_[static_cast<size_t>(record)]];
+        const std::u16string_view town = row.town.empty() ? row.city : row.town;
+        cell += " " + ToUtf8(town);
+    }
+    return cell;
+}
+
+std::string SheetCells::Reason(const AddressMatch& match, const Answer& answer) const {
+    std::string reason;
+    if (answer.check == Check::Candidate || answer.check == Check::InPlace) {
+        reason = match.candidates.empty() ? "町域まで決まりません（記入の番号を使いました）"
+                                          : "番地で決まりません（記入の番号を使いました）";
+    } else if (answer.code.empty()) {
+        switch (match.level) {
+            case MatchLevel::None:
+                reason = "都道府県・市区町村が見つかりません";
+                break;
+            case MatchLevel::Prefecture:
+                reason = "市区町村が見つかりません";
+                break;
+            case MatchLevel::City:
+                reason = "町域が見つかりません";
+                break;
+            case MatchLevel::Near: {
+                const std::string near = Candidates(match);
+                reason = "町域が見つかりません（近い町域: " + near + "）";
+                break;
+            }
+            case MatchLevel::Town:
+                reason =
+                    "番地で決まりません（候補 " + std::to_string(match.candidates.size()) + " 件）";
+                break;
+        }
+    } else if (match.level != MatchLevel::Town && match.level != MatchLevel::Near &&
+               !match.code.empty()) {
+        reason = "町域が見つかりません（市区町村全体の番号）";
+    }
+    if (!match.formerName.empty()) {
+        if (!reason.empty()) reason += "。";
+        reason += "旧市町村名 " + ToUtf8(match.formerName) + " を今の名前で読みました";
+    }
+    return reason;
+}
+
+std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
+    std::u16string_view address = Trimmed(row.address);
+    std::u16string_view written = Trimmed(row.writtenCode);
+    std::optional<std::pair<std::u16string, size_t>> code = CodeAtStart(written);
+    // A code written before the address in its own cell counts as written when the sheet's code
+    // column has none.
+    if (written.empty()) {
+        code = CodeAtStart(address);
+        if (code) written = address.substr(0, code->second);
+    }
+    std::vector<std::string> cells;
+    Check check = Check::Unread;
+    if (!row.problem.empty()) {
+        cells = {"", "", LevelWord(MatchLevel::None).data(), "", "", row.problem};
+    } else {
+        const AddressMatch match = matcher_.Match(address);
+        const Answer answer = Decide(match, code ? code->first : written, code.has_value());
+        check = answer.check;
+        cells = {DisplayCode(answer.code),
+                 AddressOf(store_, match),
+                 std::string(LevelWord(match.level)),
+                 ToUtf8(match.rest),
+                 Candidates(match),
+                 address.empty() ? "住所が空です" : Reason(match, answer)};
+    }
+    if (check_) {
+        std::string word(kCheckWords[static_cast<size_t>(check)]);
+        if (check == Check::Different) word += "（住所では " + cells[0] + "）";
+        cells.push_back(std::move(word));
+        ++counts_[static_cast<size_t>(check)];
+    }
+    return cells;
+}
+
+std::string SheetCells::CheckSummary() const {
+    if (!check_) return "";
+    std::string summary = "照合 / check:";
+    for (size_t i = 0; i < counts_.size(); ++i) {
+        if (counts_[i] == 0) continue;
+        summary += " " + std::string(kCheckWords[i]) + " " + std::string(kCheckEnglish[i]) + " " +
+                   std::to_string(counts_[i]) + ",";
+    }
+    if (summary.ends_with(',')) summary.pop_back();
+    return summary;
+}
+
+}  // namespace kelvora
