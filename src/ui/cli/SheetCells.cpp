@@ -1,5 +1,6 @@
 #include "ui/cli/SheetCells.h"
 
+#include "address/AnswerFields.h"
 #include "desktop/AnsiCodec.h"
 #include "ui/cli/AddressRows.h"
 
@@ -78,13 +79,9 @@ std::optional<std::pair<std::u16string, size_t>> CodeAtStart(std::u16string_view
 }
 
 SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check)
-    : matcher_(matcher), store_(store), check_(check), rowOfRecord_(store.Count(), -1) {
-    const std::vector<AddressRow>& rows = matcher.Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].record < rowOfRecord_.size() && rowOfRecord_[rows[i].record] < 0)
-            rowOfRecord_[rows[i].record] = static_cast<std::int32_t>(i);
-        recordOf_.emplace(std::u16string(rows[i].code), rows[i].record);
-    }
+    : matcher_(matcher), store_(store), check_(check) {
+    for (const AddressRow& row : matcher.Rows())
+        recordOf_.emplace(std::u16string(row.code), row.record);
 }
 
 std::vector<std::string> SheetCells::Header() const {
@@ -115,59 +112,48 @@ SheetCells::Answer SheetCells::Decide(const AddressMatch& match, std::u16string_
     return {match.code, match.code.empty() ? Check::NoFit : Check::Different};
 }
 
-std::string SheetCells::Candidates(const AddressMatch& match) const {
+namespace {
+
+// "160-0022 新宿 / 160-0023 西新宿": each candidate's code and town (its city where it has none).
+std::string CandidatesCell(const AddressAnswer& answer) {
     std::string cell;
-    for (size_t i = 0; i < match.candidates.size(); ++i) {
+    for (const RecordFields& candidate : answer.candidates) {
         if (!cell.empty()) cell += " / ";
-        cell += DisplayCode(match.candidates[i]);
-        if (i >= match.candidateRecords.size()) continue;
-        const std::int64_t record = match.candidateRecords[i];
-        if (record < 0 || static_cast<size_t>(record) >= rowOfRecord_.size() ||
-            rowOfRecord_[static_cast<size_t>(record)] < 0)
-            continue;
-        const AddressRow& row = matcher_.Rows()[rowOfRecord_[static_cast<size_t>(record)]];
-        const std::u16string_view town = row.town.empty() ? row.city : row.town;
-        cell += " " + ToUtf8(town);
+        cell += candidate.code;
+        const std::string& town = candidate.town.empty() ? candidate.city : candidate.town;
+        if (!town.empty()) cell += " " + town;
     }
     return cell;
 }
 
-std::string SheetCells::Reason(const AddressMatch& match, const Answer& answer) const {
+// The reason cell: why no code was given, or how the code given falls short.
+std::string ReasonCell(const AddressMatch& match, const AddressAnswer& answer,
+                       SheetCells::Check check, bool coded) {
     std::string reason;
-    if (answer.check == Check::Candidate || answer.check == Check::InPlace) {
+    if (check == SheetCells::Check::Candidate || check == SheetCells::Check::InPlace) {
         reason = match.candidates.empty() ? "町域まで決まりません（記入の番号を使いました）"
                                           : "番地で決まりません（記入の番号を使いました）";
-    } else if (answer.code.empty()) {
-        switch (match.level) {
-            case MatchLevel::None:
-                reason = "都道府県・市区町村が見つかりません";
-                break;
-            case MatchLevel::Prefecture:
-                reason = "市区町村が見つかりません";
-                break;
-            case MatchLevel::City:
-                reason = "町域が見つかりません";
-                break;
-            case MatchLevel::Near: {
-                const std::string near = Candidates(match);
-                reason = "町域が見つかりません（近い町域: " + near + "）";
-                break;
-            }
-            case MatchLevel::Town:
-                reason =
-                    "番地で決まりません（候補 " + std::to_string(match.candidates.size()) + " 件）";
-                break;
-        }
-    } else if (match.level != MatchLevel::Town && match.level != MatchLevel::Near &&
-               !match.code.empty()) {
+    } else if (!coded && answer.reason == "no_prefecture") {
+        reason = "都道府県・市区町村が見つかりません";
+    } else if (!coded && answer.reason == "no_city") {
+        reason = "市区町村が見つかりません";
+    } else if (!coded && match.level == MatchLevel::Near) {
+        reason = "町域が見つかりません（近い町域: " + CandidatesCell(answer) + "）";
+    } else if (!coded && answer.reason == "no_town") {
+        reason = "町域が見つかりません";
+    } else if (!coded) {
+        reason = "番地で決まりません（候補 " + std::to_string(answer.candidates.size()) + " 件）";
+    } else if (match.level != MatchLevel::Town) {
         reason = "町域が見つかりません（市区町村全体の番号）";
     }
-    if (!match.formerName.empty()) {
+    if (!answer.formerName.empty()) {
         if (!reason.empty()) reason += "。";
-        reason += "旧市町村名 " + ToUtf8(match.formerName) + " を今の名前で読みました";
+        reason += "旧市町村名 " + answer.formerName + " を今の名前で読みました";
     }
     return reason;
 }
+
+}  // namespace
 
 std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
     std::u16string_view address = Trimmed(row.address);
@@ -185,14 +171,16 @@ std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
         cells = {"", "", LevelWord(MatchLevel::None).data(), "", "", row.problem};
     } else {
         const AddressMatch match = matcher_.Match(address);
+        const AddressAnswer found = AddressAnswerOf(store_, matcher_.Rows(), address, match);
         const Answer answer = Decide(match, code ? code->first : written, code.has_value());
         check = answer.check;
         cells = {DisplayCode(answer.code),
                  AddressOf(store_, match),
                  std::string(LevelWord(match.level)),
-                 ToUtf8(match.rest),
-                 Candidates(match),
-                 address.empty() ? "住所が空です" : Reason(match, answer)};
+                 found.rest,
+                 CandidatesCell(found),
+                 address.empty() ? "住所が空です"
+                                 : ReasonCell(match, found, check, !answer.code.empty())};
     }
     if (check_) {
         std::string word(kCheckWords[static_cast<size_t>(check)]);

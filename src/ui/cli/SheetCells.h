@@ -55,14 +55,11 @@ private:
         Check check;
     };
     Answer Decide(const AddressMatch& match, std::u16string_view written, bool writtenIsCode) const;
-    std::string Candidates(const AddressMatch& match) const;
-    std::string Reason(const AddressMatch& match, const Answer& answer) const;
     bool LiesIn(std::u16string_view code, std::u16string_view place) const;
 
     const AddressMatcher& matcher_;
     const RecordStore& store_;
     bool check_;
-    std::vector<std::int32_t> rowOfRecord_;                       // each record's first row
     std::unordered_map<std::u16string, std::uint32_t> recordOf_;  // each code's first record
     std::array<size_t, 10> counts_{};
 };
