@@ -10,6 +10,7 @@
 namespace kelvora {
 namespace {
 
+constexpr size_t kPieceBytes = 1 << 16;      // read at a time
 constexpr size_t kDecidingBytes = 1 << 20;   // the sheet's start that decides its encoding
 constexpr size_t kMaxHeaderBytes = 1 << 20;  // the longest header record
 constexpr size_t kMaxNotedRows = 10;         // rows named on standard error, then a count
@@ -93,15 +94,14 @@ public:
                    [this](const SheetRecordEnd& end) { End(end); }) {}
 
     void Run() {
-        std::string start(kDecidingBytes, '\0');
-        size_t got = 0;
+        std::vector<char> piece(kPieceBytes);
+        std::string start;
         bool ended = false;
-        while (got < start.size() && !ended) {
-            const size_t read = streams_.read(start.data() + got, start.size() - got);
-            got += read;
+        while (start.size() < kDecidingBytes && !ended) {
+            const size_t read = streams_.read(piece.data(), piece.size());
+            start.append(piece.data(), read);
             ended = read == 0;
         }
-        start.resize(got);
         const SheetStart decided = DecideSheetEncoding(start, ended, options_.inputEncoding);
         const bool utf16 = decided.encoding == SheetEncoding::Utf16Le ||
                            decided.encoding == SheetEncoding::Utf16Be;
@@ -126,9 +126,9 @@ public:
         };
         feed(std::string_view(start).substr(decided.bomSize));
         while (!ended) {
-            const size_t read = streams_.read(start.data(), start.size());
+            const size_t read = streams_.read(piece.data(), piece.size());
             ended = read == 0;
-            feed(std::string_view(start.data(), read));
+            feed(std::string_view(piece.data(), read));
         }
         if (utf16) records_.Read(ToUtf8(utf16Decoder.Finish()));
         records_.Finish(source_);
