@@ -7,19 +7,23 @@
 namespace kelvora {
 namespace {
 
-constexpr std::array<std::string_view, 10> kCheckWords{"一致",
-                                                       "相違",
-                                                       "候補の一つ",
-                                                       "記入の番号",
-                                                       "住所と合いません",
-                                                       "存在しない番号",
-                                                       "番号の形ではありません",
-                                                       "記入なし",
-                                                       "決まりません",
-                                                       "確かめられません"};
-constexpr std::array<std::string_view, 10> kCheckEnglish{
-    "same",         "different",  "candidate", "in place",  "does not fit",
-    "no such code", "not a code", "added",     "undecided", "not read"};
+// The check column's words and the summary's English, in the order of SheetCells::Check.
+struct CheckName {
+    std::string_view word, english;
+};
+constexpr std::array<CheckName, 11> kCheckNames{{
+    {"一致", "same"},
+    {"事業所の番号", "office"},
+    {"相違", "different"},
+    {"候補の一つ", "candidate"},
+    {"記入の番号", "in place"},
+    {"住所と合いません", "does not fit"},
+    {"存在しない番号", "no such code"},
+    {"番号の形ではありません", "not a code"},
+    {"記入なし", "added"},
+    {"決まりません", "undecided"},
+    {"確かめられません", "not read"},
+}};
 
 std::string_view LevelWord(MatchLevel level) {
     switch (level) {
@@ -80,8 +84,10 @@ std::optional<std::pair<std::u16string, size_t>> CodeAtStart(std::u16string_view
 
 SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check)
     : matcher_(matcher), store_(store), check_(check) {
-    for (const AddressRow& row : matcher.Rows())
+    for (const AddressRow& row : matcher.Rows()) {
         recordOf_.emplace(std::u16string(row.code), row.record);
+        if (row.kind != AddressRowKind::Area) officeCodes_.emplace(row.code);
+    }
 }
 
 std::vector<std::string> SheetCells::Header() const {
@@ -103,6 +109,9 @@ SheetCells::Answer SheetCells::Decide(const AddressMatch& match, std::u16string_
     if (!writtenIsCode) return {match.code, Check::NotACode};
     if (!recordOf_.contains(std::u16string(written))) return {match.code, Check::NoSuchCode};
     if (match.code == written) return {match.code, Check::Same};
+    // An office's own code at the address found is as right as the town's.
+    if (officeCodes_.contains(std::u16string(written)) && LiesIn(written, match.place))
+        return {std::u16string(written), Check::Office};
     for (const std::u16string& candidate : match.candidates) {
         if (candidate == written) return {std::u16string(written), Check::Candidate};
     }
@@ -174,8 +183,10 @@ std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
         const AddressAnswer found = AddressAnswerOf(store_, matcher_.Rows(), address, match);
         const Answer answer = Decide(match, code ? code->first : written, code.has_value());
         check = answer.check;
+        // The matched address is that of the code given, which may be the written one.
         cells = {DisplayCode(answer.code),
-                 AddressOf(store_, match),
+                 answer.code == match.code ? AddressOf(store_, match)
+                                           : RecordAddress(store_, recordOf_.at(answer.code)),
                  std::string(LevelWord(match.level)),
                  found.rest,
                  CandidatesCell(found),
@@ -183,7 +194,7 @@ std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
                                  : ReasonCell(match, found, check, !answer.code.empty())};
     }
     if (check_) {
-        std::string word(kCheckWords[static_cast<size_t>(check)]);
+        std::string word(kCheckNames[static_cast<size_t>(check)].word);
         if (check == Check::Different) word += "（住所では " + cells[0] + "）";
         cells.push_back(std::move(word));
         ++counts_[static_cast<size_t>(check)];
@@ -196,8 +207,8 @@ std::string SheetCells::CheckSummary() const {
     std::string summary = "照合 / check:";
     for (size_t i = 0; i < counts_.size(); ++i) {
         if (counts_[i] == 0) continue;
-        summary += " " + std::string(kCheckWords[i]) + " " + std::string(kCheckEnglish[i]) + " " +
-                   std::to_string(counts_[i]) + ",";
+        summary += " " + std::string(kCheckNames[i].word) + " " +
+                   std::string(kCheckNames[i].english) + " " + std::to_string(counts_[i]) + ",";
     }
     if (summary.ends_with(',')) summary.pop_back();
     return summary;

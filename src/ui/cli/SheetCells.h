@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "address/AddressMatcher.h"
@@ -38,6 +39,7 @@ public:
 
     enum class Check {
         Same,        // the written code is the address's
+        Office,      // the written code is an office's at the place found: it is the answer
         Different,   // the address gives another code
         Candidate,   // the written code is one of the address's candidates: it is the answer
         InPlace,     // the address matched part way and the written code lies there
@@ -61,7 +63,8 @@ private:
     const RecordStore& store_;
     bool check_;
     std::unordered_map<std::u16string, std::uint32_t> recordOf_;  // each code's first record
-    std::array<size_t, 10> counts_{};
+    std::unordered_set<std::u16string> officeCodes_;  // the codes of offices and PO boxes
+    std::array<size_t, 11> counts_{};                 // of each Check
 };
 
 }  // namespace kelvora
