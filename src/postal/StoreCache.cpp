@@ -31,7 +31,7 @@ void Prune(CacheFiles& cache, const std::string& keep) {
         if (!IsImageName(entry.name) || entry.name == keep) continue;
         std::string key;
         if (const auto mapped = cache.Map(entry.name))
-            key = StoreImageKey({mapped->data, mapped->size});
+            key = StoreImageKey({mapped->data, mapped->size}, mapped.get());
         const size_t pathEnd = key.find('\n', kKeyStart.size());
         bool current = false;
         if (key.starts_with(kKeyStart) && pathEnd != std::string::npos) {
