@@ -86,7 +86,8 @@ SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, 
     : matcher_(matcher), store_(store), check_(check) {
     for (const AddressRow& row : matcher.Rows()) {
         recordOf_.emplace(std::u16string(row.code), row.record);
-        if (row.kind != AddressRowKind::Area) officeCodes_.emplace(row.code);
+        if (row.kind != AddressRowKind::Area)
+            officeRowOf_.emplace(std::u16string(row.code), &row - matcher.Rows().data());
     }
 }
 
@@ -103,6 +104,17 @@ bool SheetCells::LiesIn(std::u16string_view code, std::u16string_view place) con
            RecordAddress(store_, record->second).starts_with(ToUtf8(place));
 }
 
+bool SheetCells::OfficeAt(std::u16string_view code, const AddressMatch& match) const {
+    const auto office = officeRowOf_.find(std::u16string(code));
+    if (office == officeRowOf_.end() || match.place.empty()) return false;
+    // The office's address is written as its owner writes it (２条 for 二条): the matcher reads
+    // it as it reads the sheet's.
+    const AddressRow& row = matcher_.Rows()[office->second];
+    std::u16string address(row.prefecture);
+    address.append(row.city).append(row.town).append(row.street);
+    return matcher_.Match(address).place == match.place;
+}
+
 SheetCells::Answer SheetCells::Decide(const AddressMatch& match, std::u16string_view written,
                                       bool writtenIsCode) const {
     if (written.empty()) return {match.code, match.code.empty() ? Check::Undecided : Check::Added};
@@ -110,8 +122,7 @@ SheetCells::Answer SheetCells::Decide(const AddressMatch& match, std::u16string_
     if (!recordOf_.contains(std::u16string(written))) return {match.code, Check::NoSuchCode};
     if (match.code == written) return {match.code, Check::Same};
     // An office's own code at the address found is as right as the town's.
-    if (officeCodes_.contains(std::u16string(written)) && LiesIn(written, match.place))
-        return {std::u16string(written), Check::Office};
+    if (OfficeAt(written, match)) return {std::u16string(written), Check::Office};
     for (const std::u16string& candidate : match.candidates) {
         if (candidate == written) return {std::u16string(written), Check::Candidate};
     }

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "address/AddressMatcher.h"
@@ -57,14 +56,17 @@ private:
         Check check;
     };
     Answer Decide(const AddressMatch& match, std::u16string_view written, bool writtenIsCode) const;
+    // The written code's record lies in the place found.
     bool LiesIn(std::u16string_view code, std::u16string_view place) const;
+    // The written code is an office's whose address leads to the place the sheet's address found.
+    bool OfficeAt(std::u16string_view code, const AddressMatch& match) const;
 
     const AddressMatcher& matcher_;
     const RecordStore& store_;
     bool check_;
     std::unordered_map<std::u16string, std::uint32_t> recordOf_;  // each code's first record
-    std::unordered_set<std::u16string> officeCodes_;  // the codes of offices and PO boxes
-    std::array<size_t, 11> counts_{};                 // of each Check
+    std::unordered_map<std::u16string, size_t> officeRowOf_;      // offices' and PO boxes' rows
+    std::array<size_t, 11> counts_{};                             // of each Check
 };
 
 }  // namespace kelvora
