@@ -36,6 +36,19 @@ std::optional<size_t> FindColumn(const std::vector<std::string>& names, std::str
     return std::nullopt;
 }
 
+// Names the column not found and the header's columns, for a sheet whose header is lower down.
+ServiceError NoColumn(const std::string& source, std::string_view column,
+                      const std::vector<std::string>& names) {
+    constexpr size_t kNamesShown = 10;
+    std::string shown;
+    for (size_t i = 0; i < names.size() && i < kNamesShown; ++i)
+        shown += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > kNamesShown) shown += ", ...";
+    return ServiceError(source + ": no column " + std::string(column) + " in the header row (" +
+                        std::to_string(names.size()) + " columns: " + shown +
+                        "); --header-row N reads the header from row N");
+}
+
 // The fields of the columns given: one name or number, or several joined by commas.
 std::vector<size_t> FindColumns(const std::vector<std::string>& names, std::string_view columns,
                                 const std::string& source) {
@@ -45,10 +58,7 @@ std::vector<size_t> FindColumns(const std::vector<std::string>& names, std::stri
         const size_t end = std::min(columns.find(',', at), columns.size());
         const std::string_view column = columns.substr(at, end - at);
         const std::optional<size_t> field = FindColumn(names, column);
-        if (!field) {
-            throw ServiceError(source + ": no column " + std::string(column) +
-                               " in the header row (" + std::to_string(names.size()) + " columns)");
-        }
+        if (!field) throw NoColumn(source, column, names);
         fields.push_back(*field);
         at = end + 1;
     }
@@ -183,11 +193,7 @@ private:
         addressCells_ = fields.size();
         if (!options_.codeColumn.empty()) {
             const std::optional<size_t> code = FindColumn(names, options_.codeColumn);
-            if (!code) {
-                throw ServiceError(source_ + ": no column " + options_.codeColumn +
-                                   " in the header row (" + std::to_string(names.size()) +
-                                   " columns)");
-            }
+            if (!code) throw NoColumn(source_, options_.codeColumn, names);
             fields.push_back(*code);
         }
         records_.KeepCells(delimiter_, std::move(fields), kMaxAddressCellBytes);

@@ -100,7 +100,8 @@ TEST(SpreadsheetColumn, NamesWhatIsWrong) {
         std::string error;
     } cases[] = {
         {"名前,住所\r\n", Options("address"),
-         "list.csv: no column address in the header row (2 columns)"},
+         "list.csv: no column address in the header row (2 columns: 名前, 住所); --header-row N "
+         "reads the header from row N"},
         {"名前,住所\r\n", Options("3"), "no column 3"},
         {"名前,住所\r\n", Options("住所,名簿"), "no column 名簿"},
         {"名前,住所\r\n", Options("住所", "〒"), "no column 〒"},
