@@ -49,6 +49,11 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
     }
 }
 
+AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store) {
+    if (!std::filesystem::exists(std::filesystem::path(IndexPath(dataFile)))) return {};
+    return ReadIndex(dataFile, store);
+}
+
 int RunColumnMode(ByteStream& input, const ColumnOptions& options, const AddressMatcher& matcher,
                   const RecordStore& store) {
     SheetCells cells(matcher, store, !options.codeColumn.empty());

@@ -20,6 +20,11 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
                                                  const std::u16string& dataFile,
                                                  const RecordStore& store);
 
+// The address index beside dataFile, checked against its records, to split the records of JSON
+// output; an empty index where there is none. Throws ServiceError when it cannot be read or does
+// not fit the data.
+AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store);
+
 // The spreadsheet column mode: the sheet of input comes out with the clerk's columns appended
 // (SpreadsheetColumn.h, SheetCells.h). Returns the exit status.
 int RunColumnMode(ByteStream& input, const ColumnOptions& options, const AddressMatcher& matcher,

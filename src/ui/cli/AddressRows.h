@@ -1,8 +1,8 @@
 #pragma once
-// The rows of kelvora-cli lookup --by address and the cells the spreadsheet column mode appends:
-// what the address matcher found for one address.
+// The rows of kelvora-cli lookup --by address: what the address matcher found for one address.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "address/AddressMatcher.h"
 #include "postal/RecordStore.h"
@@ -10,8 +10,6 @@
 
 namespace kelvora {
 
-// A code of seven digits as ddd-dddd; anything else as it is.
-std::string DisplayCode(std::u16string_view code);
 // The record's address as a result row shows it after the code, with an office's name.
 std::string RecordAddress(const RecordStore& store, size_t record);
 // The matched record's address, or the place found where no record was.
@@ -21,11 +19,13 @@ std::string AddressOf(const RecordStore& store, const AddressMatch& match);
 std::string AddressHeaderLine(RowFormat format);
 // One row for the input line and its address (UTF-8, as read): the code as ddd-dddd (or empty),
 // the record's address (or the place found, where no code is), the level, the rest of the input
-// and the candidate codes separated by spaces.
+// and the candidate codes separated by spaces. JSON gives the answer's object (JsonAnswers.h),
+// its records split by rows, the address index's rows.
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             size_t line, std::string_view keyword, const AddressMatch& match);
+                             const std::vector<AddressRow>& rows, size_t line,
+                             std::string_view keyword, const AddressMatch& match);
 
-// The cells appended to a spreadsheet's row: code, level and candidates (ASCII).
+// A row's code, level and candidates cells (ASCII).
 struct CodeCells {
     std::string code, level, candidates;
 };

@@ -39,6 +39,9 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
             case '\n':
                 out += "\\n";
                 break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 out += c;
         }
@@ -46,13 +49,16 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
     return out;
 }
 
-std::string CsvField(std::string_view encoded) {
+}  // namespace
+
+std::string CsvField(std::string_view encoded, char delimiter) {
     const bool formula = !encoded.empty() && std::string_view("=+-@\t\r").find(encoded.front()) !=
                                                  std::string_view::npos;
     std::string text(formula ? "'" : "");
     text.append(encoded);
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    const bool quoted =
+        text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) return text;
     std::string out = "\"";
     for (char c : text) {
@@ -79,8 +85,6 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-}  // namespace
-
 std::string FieldHeaderLine(RowFormat format, const std::vector<std::string_view>& names) {
     if (format == RowFormat::Json) return "";
     std::string line;
@@ -96,32 +100,15 @@ std::string FormatFields(RowFormat format, RowEncoding encoding,
     std::string line;
     for (const RowField& field : fields) {
         // Appended piece by piece: MinGW's GCC 12 warns (-Wrestrict) of "" + std::string&&.
-        switch (format) {
-            case RowFormat::Tsv:
-                if (!line.empty()) line += '\t';
-                line += TsvField(encoding, Encoded(encoding, field.value));
-                break;
-            case RowFormat::Csv:
-                if (!line.empty()) line += ',';
-                line += field.number ? field.value : CsvField(Encoded(encoding, field.value));
-                break;
-            case RowFormat::Json:
-                line += line.empty() ? '{' : ',';
-                line += JsonString(field.name);
-                line += ':';
-                line += field.number ? field.value : JsonString(field.value);
-                break;
+        if (format == RowFormat::Csv) {
+            if (!line.empty()) line += ',';
+            line += field.number ? field.value : CsvField(Encoded(encoding, field.value));
+        } else {
+            if (!line.empty()) line += '\t';
+            line += TsvField(encoding, Encoded(encoding, field.value));
         }
     }
-    switch (format) {
-        case RowFormat::Tsv:
-            return line + '\n';
-        case RowFormat::Csv:
-            return line + "\r\n";
-        case RowFormat::Json:
-            return line + "}\n";
-    }
-    return line;
+    return line + (format == RowFormat::Csv ? "\r\n" : "\n");
 }
 
 }  // namespace kelvora

@@ -148,15 +148,4 @@ char SheetDelimiter(std::string_view headerRecord) {
     return tabs > commas ? '\t' : ',';
 }
 
-std::string QuotedCell(std::string_view value, char delimiter) {
-    if (value.find_first_of(std::string{'"', '\r', '\n', delimiter}) == std::string_view::npos)
-        return std::string(value);
-    std::string quoted = "\"";
-    for (const char c : value) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 }  // namespace kelvora

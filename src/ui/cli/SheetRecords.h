@@ -67,7 +67,5 @@ std::vector<std::string> SplitRecord(std::string_view record, char delimiter);
 // The delimiter of a sheet whose header record is given: a tab when it holds more tabs than
 // commas outside quotes, else a comma.
 char SheetDelimiter(std::string_view headerRecord);
-// The cell as written in a record: quoted when it holds the delimiter, a quote or a line break.
-std::string QuotedCell(std::string_view value, char delimiter);
 
 }  // namespace kelvora

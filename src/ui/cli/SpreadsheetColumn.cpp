@@ -4,7 +4,8 @@
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
-#include "ui/cli/CommandLine.h"
+#include "ui/cli/LookupCommand.h"
+#include "ui/cli/RowFields.h"
 #include "ui/cli/SheetRecords.h"
 
 namespace kelvora {
@@ -243,7 +244,7 @@ private:
     void AppendCells(const std::vector<std::string>& cells) {
         for (const std::string& cell : cells) {
             writer_->Text(std::string(1, delimiter_));
-            writer_->Utf8(QuotedCell(cell, delimiter_));
+            writer_->Utf8(CsvField(cell, delimiter_));
         }
     }
 
@@ -265,39 +266,36 @@ private:
 
 }  // namespace
 
-bool ReadColumnOptions(const CommandArguments& arguments, std::optional<ColumnOptions>& column,
+bool ReadColumnOptions(const LookupOptions& given, std::optional<ColumnOptions>& column,
                        std::string& error) {
-    if (!arguments.Has("--column")) {
-        for (const std::string_view option : {"--code-column", "--header-row"}) {
-            if (arguments.Has(option)) {
-                error = std::string(option) + " は --column と使います / " + std::string(option) +
-                        " goes with --column";
-                return false;
-            }
-        }
+    const auto refuse = [&](std::string_view option, std::string_view japanese,
+                            std::string_view english) {
+        error = std::string(option) + std::string(japanese) + " / " + std::string(option) +
+                std::string(english);
+        return false;
+    };
+    if (!given.column) {
+        if (given.codeColumn)
+            return refuse("--code-column", " は --column と使います", " goes with --column");
+        if (given.headerRow)
+            return refuse("--header-row", " は --column と使います", " goes with --column");
         return true;
     }
+    const std::string_view sheetKept = "（表はその形のまま書き出します）";
+    if (given.format)
+        return refuse("--format", " は --column と使えません" + std::string(sheetKept),
+                      " does not apply to --column: the sheet is written in its own format");
+    if (given.by && *given.by != "address")
+        return refuse("--by", " keyword は --column と使えません",
+                      " keyword does not apply to --column: a sheet's cells are read as addresses");
+    if (given.headerRow == 0u)
+        return refuse("--header-row", " は 1 からの行番号", " takes a row number from 1");
     ColumnOptions& options = column.emplace();
-    for (const std::string_view option : {"--format", "--by"}) {
-        if (arguments.Has(option) && !(option == "--by" && arguments.Value(option) == "address")) {
-            error = std::string(option) +
-                    " は --column と使えません（表はその形のまま書き出します）/ " +
-                    std::string(option) +
-                    " does not apply to --column: the sheet is written in its own format";
-            return false;
-        }
-    }
-    options.columns = arguments.Value("--column").value_or("");
-    options.codeColumn = arguments.Value("--code-column").value_or("");
-    const std::string headerRow = arguments.Value("--header-row").value_or("1");
-    if (!IsNumber(headerRow) || std::stoul(headerRow) == 0) {
-        error = "--header-row は 1 からの行番号 / --header-row takes a row number from 1, not " +
-                headerRow;
-        return false;
-    }
-    options.headerRow = std::stoul(headerRow);
-    options.inputEncoding = EncodingOption(arguments.Value("--input-encoding"));
-    options.outputEncoding = EncodingOption(arguments.Value("--encoding"));
+    options.columns = *given.column;
+    options.codeColumn = given.codeColumn.value_or("");
+    options.headerRow = given.headerRow.value_or(1);
+    options.inputEncoding = EncodingOption(given.inputEncoding);
+    options.outputEncoding = EncodingOption(given.encoding);
     return true;
 }
 

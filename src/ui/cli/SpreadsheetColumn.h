@@ -16,7 +16,7 @@
 
 namespace kelvora {
 
-class CommandArguments;
+struct LookupOptions;
 
 struct ColumnOptions {
     std::string columns;     // the address column, or several joined by commas: names or numbers
@@ -28,7 +28,7 @@ struct ColumnOptions {
 
 // Column mode's options from lookup's command line (nothing without --column); false, with the
 // message in error, when one is malformed or does not apply.
-bool ReadColumnOptions(const CommandArguments& arguments, std::optional<ColumnOptions>& column,
+bool ReadColumnOptions(const LookupOptions& given, std::optional<ColumnOptions>& column,
                        std::string& error);
 
 // The longest address cell read (as lookup's longest line); a longer one gets a row saying so.

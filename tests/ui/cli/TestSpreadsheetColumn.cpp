@@ -248,9 +248,18 @@ TEST(SheetRecords, SplitsARecordAndChoosesItsDelimiter) {
     EXPECT_EQ(SplitRecord("a\tb", '\t'), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(SheetDelimiter("名前\t住所\t\"a,b,c\""), '\t');
     EXPECT_EQ(SheetDelimiter("名前,住所\tメモ,x"), ',');
-    EXPECT_EQ(QuotedCell("a,b", ','), "\"a,b\"");
-    EXPECT_EQ(QuotedCell("a,b", '\t'), "a,b");
-    EXPECT_EQ(QuotedCell("\"x\"\n", '\t'), "\"\"\"x\"\"\n\"");
+}
+
+// The appended cells are written as the CSV rows write theirs, in the sheet's delimiter: a cell a
+// spreadsheet would run as a formula gets an apostrophe.
+TEST(SpreadsheetColumn, WritesTheAppendedCellsSafely) {
+    const AppendedColumns columns{{"残り"}, [](const SheetRow& row) -> std::vector<std::string> {
+                                      return {ToUtf8(row.address)};
+                                  }};
+    EXPECT_EQ(Fill("住所\n=1+1\n\"a,\"\"b\"\n", Options("住所"), 65536, columns).out,
+              "住所,残り\n=1+1,'=1+1\n\"a,\"\"b\",\"a,\"\"b\"\n");
+    EXPECT_EQ(Fill("住所\tx\n-2\ta,b\n", Options("住所"), 65536, columns).out,
+              "住所\tx\t残り\n-2\ta,b\t'-2\n");
 }
 
 // The clerk's cells on the address fixture, with the check column of a code written in the sheet.
