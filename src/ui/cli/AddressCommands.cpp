@@ -56,7 +56,7 @@ AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore
 
 int RunColumnMode(ByteStream& input, const ColumnOptions& options, const AddressMatcher& matcher,
                   const RecordStore& store) {
-    SheetCells cells(matcher, store, !options.codeColumn.empty());
+    SheetCells cells(matcher, store, !options.codeColumn.empty(), options.englishNames);
     const AppendedColumns columns{cells.Header(),
                                   [&](const SheetRow& row) { return cells.Cells(row); }};
     const bool console = OutputIsConsole();

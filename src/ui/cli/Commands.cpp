@@ -171,6 +171,14 @@ const std::vector<CommandSpec> kCommands{
            "the header's row number (default 1, with --column); the rows above are copied as "
            "they are"},
           &LookupOptions::headerRow},
+         {{"--column-names",
+           "ja|en",
+           "足す列の名前と値: 事務の人が読む日本語（既定）か、プログラムが読む英語の ID（--column "
+           "と）\n"
+           "the appended columns' names and values: Japanese words for a clerk (default), or the\n"
+           "English ids programs read (with --column)",
+           {"ja", "en"}},
+          &LookupOptions::columnNames},
          {{"--input-encoding",
            "utf-8|cp932",
            "入力の文字コード（既定 utf-8、CR LF 可）。UTF-8 の BOM があれば UTF-8 として読みます\n"

@@ -16,7 +16,7 @@ inline constexpr size_t kMaxLookupLineBytes = 4096;
 struct LookupOptions {
     std::optional<std::string> data;
     std::optional<std::string> format, encoding, by, inputEncoding;  // tsv, utf-8, keyword, utf-8
-    std::optional<std::string> column, codeColumn;
+    std::optional<std::string> column, codeColumn, columnNames;
     std::optional<std::size_t> headerRow;
     std::vector<std::string> operands;  // the input file; none or "-" for standard input
 };

@@ -3,26 +3,27 @@
 #include "address/AnswerFields.h"
 #include "desktop/AnsiCodec.h"
 #include "ui/cli/AddressRows.h"
+#include "ui/cli/SpreadsheetColumn.h"
 
 namespace kelvora {
 namespace {
 
-// The check column's words and the summary's English, in the order of SheetCells::Check.
+// The check column's words and English ids, in the order of SheetCells::Check.
 struct CheckName {
-    std::string_view word, english;
+    std::string_view word, id;
 };
 constexpr std::array<CheckName, 11> kCheckNames{{
     {"一致", "same"},
     {"事業所の番号", "office"},
     {"相違", "different"},
     {"候補の一つ", "candidate"},
-    {"記入の番号", "in place"},
-    {"住所と合いません", "does not fit"},
-    {"存在しない番号", "no such code"},
-    {"番号の形ではありません", "not a code"},
+    {"記入の番号", "in_place"},
+    {"住所と合いません", "does_not_fit"},
+    {"存在しない番号", "no_such_code"},
+    {"番号の形ではありません", "not_a_code"},
     {"記入なし", "added"},
     {"決まりません", "undecided"},
-    {"確かめられません", "not read"},
+    {"確かめられません", "not_read"},
 }};
 
 std::string_view LevelWord(MatchLevel level) {
@@ -82,8 +83,9 @@ std::optional<std::pair<std::u16string, size_t>> CodeAtStart(std::u16string_view
     return std::pair{digits, at};
 }
 
-SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check)
-    : matcher_(matcher), store_(store), check_(check) {
+SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check,
+                       bool english)
+    : matcher_(matcher), store_(store), check_(check), english_(english) {
     for (const AddressRow& row : matcher.Rows()) {
         recordOf_.emplace(std::u16string(row.code), row.record);
         if (row.kind != AddressRowKind::Area)
@@ -92,9 +94,12 @@ SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, 
 }
 
 std::vector<std::string> SheetCells::Header() const {
-    std::vector<std::string> names{"住所からの郵便番号", "一致した住所", "一致の程度",
-                                   "住所の残り",         "候補",         "理由"};
-    if (check_) names.emplace_back("照合");
+    std::vector<std::string> names =
+        english_ ? std::vector<std::string>{"code",       "address", "level",      "rest",
+                                            "candidates", "reason",  "former_name"}
+                 : std::vector<std::string>{"住所からの郵便番号", "一致した住所", "一致の程度",
+                                            "住所の残り",         "候補",         "理由"};
+    if (check_) names.emplace_back(english_ ? "check" : "照合");
     return names;
 }
 
@@ -173,6 +178,15 @@ std::string ReasonCell(const AddressMatch& match, const AddressAnswer& answer,
     return reason;
 }
 
+std::string ProblemReason(const SheetRow& row, bool english) {
+    if (row.problem == SheetProblem::TooLong) {
+        return english
+                   ? "too_long"
+                   : "住所が長すぎます（" + std::to_string(kMaxAddressCellBytes) + " バイトまで）";
+    }
+    return english ? "not_valid" : std::string(row.encoding) + " として読めない文字があります";
+}
+
 }  // namespace
 
 std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
@@ -187,26 +201,34 @@ std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
     }
     std::vector<std::string> cells;
     Check check = Check::Unread;
-    if (!row.problem.empty()) {
-        cells = {"", "", LevelWord(MatchLevel::None).data(), "", "", row.problem};
+    if (row.problem != SheetProblem::None) {
+        cells = {"", "", english_ ? "none" : std::string(LevelWord(MatchLevel::None)),
+                 "", "", ProblemReason(row, english_)};
+        if (english_) cells.emplace_back();
     } else {
         const AddressMatch match = matcher_.Match(address);
         const AddressAnswer found = AddressAnswerOf(store_, matcher_.Rows(), address, match);
         const Answer answer = Decide(match, code ? code->first : written, code.has_value());
+        const bool coded = !answer.code.empty();
         check = answer.check;
         // The matched address is that of the code given, which may be the written one.
         cells = {DisplayCode(answer.code),
                  answer.code == match.code ? AddressOf(store_, match)
                                            : RecordAddress(store_, recordOf_.at(answer.code)),
-                 std::string(LevelWord(match.level)),
-                 found.rest,
-                 CandidatesCell(found),
-                 address.empty() ? "住所が空です"
-                                 : ReasonCell(match, found, check, !answer.code.empty())};
+                 english_ ? found.level : std::string(LevelWord(match.level)), found.rest,
+                 CandidatesCell(found)};
+        if (english_) {
+            cells.push_back(address.empty() ? "empty" : coded ? "" : found.reason);
+            cells.push_back(found.formerName);
+        } else {
+            cells.push_back(address.empty() ? "住所が空です"
+                                            : ReasonCell(match, found, check, coded));
+        }
     }
     if (check_) {
-        std::string word(kCheckNames[static_cast<size_t>(check)].word);
-        if (check == Check::Different) word += "（住所では " + cells[0] + "）";
+        const CheckName& name = kCheckNames[static_cast<size_t>(check)];
+        std::string word(english_ ? name.id : name.word);
+        if (check == Check::Different && !english_) word += "（住所では " + cells[0] + "）";
         cells.push_back(std::move(word));
         ++counts_[static_cast<size_t>(check)];
     }
@@ -218,8 +240,8 @@ std::string SheetCells::CheckSummary() const {
     std::string summary = "照合 / check:";
     for (size_t i = 0; i < counts_.size(); ++i) {
         if (counts_[i] == 0) continue;
-        summary += " " + std::string(kCheckNames[i].word) + " " +
-                   std::string(kCheckNames[i].english) + " " + std::to_string(counts_[i]) + ",";
+        summary += " " + std::string(kCheckNames[i].word) + " " + std::string(kCheckNames[i].id) +
+                   " " + std::to_string(counts_[i]) + ",";
     }
     if (summary.ends_with(',')) summary.pop_back();
     return summary;

@@ -16,10 +16,14 @@
 
 namespace kelvora {
 
+// Why an address cell could not be read.
+enum class SheetProblem { None, TooLong, NotValid };
+
 struct SheetRow {
     std::u16string address;      // the address cells, joined
     std::u16string writtenCode;  // the sheet's own code cell as written ("" when none)
-    std::string problem;         // why the address could not be read (UTF-8), "" when it could
+    SheetProblem problem = SheetProblem::None;
+    std::string_view encoding = "";  // the sheet's, which a NotValid cell is not valid in
 };
 
 // A postal code as people write it (ddd-dddd, seven digits, full width, after 〒 and spaces) at
@@ -28,8 +32,10 @@ std::optional<std::pair<std::u16string, size_t>> CodeAtStart(std::u16string_view
 
 class SheetCells {
 public:
-    // check: the sheet has a code column, and a check column follows the others.
-    SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check);
+    // check: the sheet has a code column, and a check column follows the others. english: the
+    // names and values are the stable English ids programs read, rather than words for a clerk.
+    SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check,
+               bool english = false);
 
     std::vector<std::string> Header() const;
     std::vector<std::string> Cells(const SheetRow& row);
@@ -64,6 +70,7 @@ private:
     const AddressMatcher& matcher_;
     const RecordStore& store_;
     bool check_;
+    bool english_;
     std::unordered_map<std::u16string, std::uint32_t> recordOf_;  // each code's first record
     std::unordered_map<std::u16string, size_t> officeRowOf_;      // offices' and PO boxes' rows
     std::array<size_t, 11> counts_{};                             // of each Check

@@ -216,21 +216,20 @@ private:
         for (size_t i = 0; i < end.cells.size(); ++i) {
             const SheetCell& cell = end.cells[i];
             if (cell.tooLong) {
-                row.problem =
-                    "住所が長すぎます（" + std::to_string(kMaxAddressCellBytes) + " バイトまで）";
+                row.problem = SheetProblem::TooLong;
                 Note(end, "the address is longer than " + std::to_string(kMaxAddressCellBytes) +
                               " bytes");
             } else if (!Decode(cell.value, text)) {
-                row.problem =
-                    std::string(SheetEncodingName(working_)) + " として読めない文字があります";
-                Note(end, "the address is not valid " + std::string(SheetEncodingName(working_)));
+                row.problem = SheetProblem::NotValid;
+                row.encoding = SheetEncodingName(working_);
+                Note(end, "the address is not valid " + std::string(row.encoding));
             } else if (i >= addressCells_) {
                 row.writtenCode = text;
             } else if (!text.empty()) {
                 if (!row.address.empty()) row.address += u' ';
                 row.address += text;
             }
-            if (!row.problem.empty()) break;
+            if (row.problem != SheetProblem::None) break;
         }
         return row;
     }
@@ -279,6 +278,8 @@ bool ReadColumnOptions(const LookupOptions& given, std::optional<ColumnOptions>&
             return refuse("--code-column", " は --column と使います", " goes with --column");
         if (given.headerRow)
             return refuse("--header-row", " は --column と使います", " goes with --column");
+        if (given.columnNames)
+            return refuse("--column-names", " は --column と使います", " goes with --column");
         return true;
     }
     const std::string_view sheetKept = "（表はその形のまま書き出します）";
@@ -296,6 +297,7 @@ bool ReadColumnOptions(const LookupOptions& given, std::optional<ColumnOptions>&
     options.headerRow = given.headerRow.value_or(1);
     options.inputEncoding = EncodingOption(given.inputEncoding);
     options.outputEncoding = EncodingOption(given.encoding);
+    options.englishNames = given.columnNames == "en";
     return true;
 }
 

@@ -24,6 +24,7 @@ struct ColumnOptions {
     size_t headerRow = 1;  // the header's record, from 1; the records above are copied as they are
     std::optional<SheetEncoding> inputEncoding;   // when the sheet has no byte-order mark
     std::optional<SheetEncoding> outputEncoding;  // the sheet's own when empty
+    bool englishNames = false;  // the appended columns' names and values for programs
 };
 
 // Column mode's options from lookup's command line (nothing without --column); false, with the

@@ -105,6 +105,7 @@ TEST_F(CliAddress, ColumnModeRefusesWhatDoesNotApplyToASheet) {
         {{"--column", "住所", "--by", "keyword"}, "--by keyword does not apply to --column"},
         {{"--code-column", "1"}, "--code-column goes with --column"},
         {{"--by", "address", "--header-row", "2"}, "--header-row goes with --column"},
+        {{"--column-names", "en"}, "--column-names goes with --column"},
         {{"--column", "住所", "--header-row", "0"}, "--header-row takes a row number from 1"},
     };
     for (const auto& c : cases) {

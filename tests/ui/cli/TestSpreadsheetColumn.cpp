@@ -12,10 +12,12 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-// Stands in for the matcher: an address cell gives its length as the code, a problem its text.
+// Stands in for the matcher: an address cell gives its length as the code, a problem its name.
 const AppendedColumns kFakeColumns{
     {"code", "level", "candidates"}, [](const SheetRow& row) -> std::vector<std::string> {
-        if (!row.problem.empty()) return {"", "none", row.problem};
+        if (row.problem == SheetProblem::TooLong) return {"", "none", "too long"};
+        if (row.problem == SheetProblem::NotValid)
+            return {"", "none", "not valid " + std::string(row.encoding)};
         if (row.address.empty()) return {"", "none", ""};
         return {"len-" + std::to_string(row.address.size()), "town",
                 row.writtenCode.empty() ? "a b" : ToUtf8(row.writtenCode)};
@@ -139,7 +141,7 @@ TEST(SpreadsheetColumn, AStrayByteMarksItsRowAndNoOther) {
     const Filled filled = Fill(in, Options("住所"));
     EXPECT_EQ(filled.out,
               "名前,住所,code,level,candidates\n山田,東京都,len-3,town,a b\n"
-              "佐藤,京都\xE9,,none,UTF-8 として読めない文字があります\n");
+              "佐藤,京都\xE9,,none,not valid UTF-8\n");
     EXPECT_EQ(filled.err,
               "list.csv: UTF-8 として読みます / read as UTF-8\n"
               "list.csv, line 3: the address is not valid UTF-8; its row says so\n");
@@ -212,9 +214,8 @@ TEST(SpreadsheetColumn, BoundsAnAddressCellAsALineIsBounded) {
     const std::string longCell(kMaxAddressCellBytes + 1, 'a');
     const std::string in = "住所,メモ\n" + longCell + ",x\n東京都,y\n";
     const Filled filled = Fill(in, Options("住所"));
-    EXPECT_EQ(filled.out,
-              "住所,メモ,code,level,candidates\n" + longCell +
-                  ",x,,none,住所が長すぎます（4096 バイトまで）\n東京都,y,len-3,town,a b\n");
+    EXPECT_EQ(filled.out, "住所,メモ,code,level,candidates\n" + longCell +
+                              ",x,,none,too long\n東京都,y,len-3,town,a b\n");
     EXPECT_NE(filled.err.find("line 2: the address is longer than 4096 bytes"), std::string::npos)
         << filled.err;
     EXPECT_EQ(Append("住所\n" + std::string(kMaxAddressCellBytes, 'a') + "\n", "住所"),
@@ -274,7 +275,7 @@ TEST(SheetCells, SayWhatMatchedAndCheckTheWrittenCode) {
     const struct {
         std::u16string address, written;
         std::vector<std::string> cells;
-        std::string problem = "";
+        SheetProblem problem = SheetProblem::None;
     } cases[] = {
         {u"東京都千代田区千代田1-1",
          u"100-0001",
@@ -324,18 +325,52 @@ TEST(SheetCells, SayWhatMatchedAndCheckTheWrittenCode) {
         {u"", u"", {"", "", "なし", "", "", "住所が空です", "決まりません"}},
         {u"",
          u"100-0001",
-         {"", "", "なし", "", "", "読めません", "確かめられません"},
-         "読めません"},
+         {"", "", "なし", "", "", "CP932 として読めない文字があります", "確かめられません"},
+         SheetProblem::NotValid},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cells.Cells({c.address, c.written, c.problem, "CP932"}), c.cells)
+            << ToUtf8(c.address);
+    }
+    EXPECT_EQ(cells.CheckSummary(),
+              "照合 / check: 一致 same 2, 事業所の番号 office 1, 相違 different 1, 候補の一つ "
+              "candidate 1, 記入の番号 in_place 1, 住所と合いません does_not_fit 1, "
+              "存在しない番号 no_such_code 1, 番号の形ではありません not_a_code 1, 記入なし added "
+              "1, 決まりません undecided 4, 確かめられません not_read 1");
+}
+
+// For programs, the same cells in the stable English ids of the other output formats.
+TEST(SheetCells, GiveTheEnglishIdsWhenAsked) {
+    RecordStore store;
+    store.Load(test::FixtureDataText(), "qlKEN_ALL.CSV");
+    const AddressMatcher matcher(ParseAddressIndex(test::FixtureIndexText(), "index"));
+    SheetCells cells(matcher, store, true, true);
+    EXPECT_EQ(cells.Header(),
+              (std::vector<std::string>{"code", "address", "level", "rest", "candidates", "reason",
+                                        "former_name", "check"}));
+    const struct {
+        std::u16string address, written;
+        std::vector<std::string> cells;
+        SheetProblem problem = SheetProblem::None;
+    } cases[] = {
+        {u"東京都千代田区千代田1-1",
+         u"100-0005",
+         {"100-0001", "東京都千代田区千代田", "town", "1-1", "", "", "", "different"}},
+        {u"府中市本町1",
+         u"",
+         {"", "東京都府中市", "town", "1", "183-0027 本町 / 726-0004 本町", "undecided", "",
+          "undecided"}},
+        {u"府中市本町1",
+         u"183-0027",
+         {"183-0027", "東京都府中市本町", "town", "1", "183-0027 本町 / 726-0004 本町", "", "",
+          "candidate"}},
+        {u"北海道", u"", {"", "北海道", "prefecture", "", "", "no_city", "", "undecided"}},
+        {u"", u"", {"", "", "none", "", "", "empty", "", "undecided"}},
+        {u"x", u"", {"", "", "none", "", "", "too_long", "", "not_read"}, SheetProblem::TooLong},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cells.Cells({c.address, c.written, c.problem}), c.cells) << ToUtf8(c.address);
     }
-    EXPECT_EQ(cells.CheckSummary(),
-              "照合 / check: 一致 same 2, 事業所の番号 office 1, 相違 different 1, 候補の一つ "
-              "candidate 1, 記入の番号 in "
-              "place 1, 住所と合いません does not fit 1, 存在しない番号 no such code 1, "
-              "番号の形ではありません not a code 1, 記入なし added 1, 決まりません undecided 4, "
-              "確かめられません not read 1");
 }
 
 TEST(SheetCells, ReadACodeWrittenAsPeopleWriteIt) {
