@@ -263,75 +263,87 @@ TEST(SpreadsheetColumn, WritesTheAppendedCellsSafely) {
               "住所\tx\t残り\n-2\ta,b\t'-2\n");
 }
 
+// A row of the address fixture's sheet: the cells it holds, and the cells appended to it.
+struct CellsCase {
+    std::u16string address, written;
+    std::vector<std::string> cells;
+    SheetProblem problem = SheetProblem::None;
+};
+
+class SheetCellsTest : public ::testing::Test {
+protected:
+    SheetCellsTest() { store_.Load(test::FixtureDataText(), "qlKEN_ALL.CSV"); }
+    void Expect(SheetCells& cells, const std::vector<CellsCase>& cases) {
+        for (const CellsCase& c : cases) {
+            EXPECT_EQ(cells.Cells({c.address, c.written, c.problem, "CP932"}), c.cells)
+                << ToUtf8(c.address);
+        }
+    }
+    RecordStore store_;
+    const AddressMatcher matcher_{ParseAddressIndex(test::FixtureIndexText(), "index")};
+};
+
 // The clerk's cells on the address fixture, with the check column of a code written in the sheet.
-TEST(SheetCells, SayWhatMatchedAndCheckTheWrittenCode) {
-    RecordStore store;
-    store.Load(test::FixtureDataText(), "qlKEN_ALL.CSV");
-    const AddressMatcher matcher(ParseAddressIndex(test::FixtureIndexText(), "index"));
-    SheetCells cells(matcher, store, true);
+TEST_F(SheetCellsTest, SayWhatMatchedAndCheckTheWrittenCode) {
+    SheetCells cells(matcher_, store_, true);
     EXPECT_EQ(cells.Header(),
               (std::vector<std::string>{"住所からの郵便番号", "一致した住所", "一致の程度",
                                         "住所の残り", "候補", "理由", "照合"}));
-    const struct {
-        std::u16string address, written;
-        std::vector<std::string> cells;
-        SheetProblem problem = SheetProblem::None;
-    } cases[] = {
-        {u"東京都千代田区千代田1-1",
-         u"100-0001",
-         {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "", "一致"}},
-        {u"東京都千代田区千代田1-1",
-         u"〒１００－０００５",
-         {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "", "相違（住所では 100-0001）"}},
-        {u"府中市本町1",
-         u"1830027",
-         {"183-0027", "東京都府中市本町", "町域", "1", "183-0027 本町 / 726-0004 本町",
-          "番地で決まりません（記入の番号を使いました）", "候補の一つ"}},
-        {u"府中市本町1",
-         u"",
-         {"", "東京都府中市", "町域", "1", "183-0027 本町 / 726-0004 本町",
-          "番地で決まりません（候補 2 件）", "決まりません"}},
-        {u"府中市本町1",
-         u"100-0001",
-         {"", "東京都府中市", "町域", "1", "183-0027 本町 / 726-0004 本町",
-          "番地で決まりません（候補 2 件）", "住所と合いません"}},
-        {u"東京都千代田区六本本1",
-         u"100-0005",
-         {"100-0005", "東京都千代田区丸の内", "市区町村", "六本本1", "",
-          "町域まで決まりません（記入の番号を使いました）", "記入の番号"}},
-        {u"東京都千代田区六本本1",
-         u"",
-         {"100-0000", "東京都千代田区", "市区町村", "六本本1", "",
-          "町域が見つかりません（市区町村全体の番号）", "記入なし"}},
-        {u"東京都千代田区丸の内2-7-2",
-         u"100-8798",
-         {"100-8798", "東京都千代田区丸の内日本郵便　株式会社", "町域", "2-7-2", "", "",
-          "事業所の番号"}},
-        {u"東京都千代田区千代田1-1",
-         u"999-9999",
-         {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "", "存在しない番号"}},
-        {u"東京都千代田区千代田1-1",
-         u"12-34",
-         {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "", "番号の形ではありません"}},
-        {u"〒100-0001 東京都千代田区千代田",
-         u"",
-         {"100-0001", "東京都千代田区千代田", "町域", "", "", "", "一致"}},
-        {u"北海道",
-         u"",
-         {"", "北海道", "都道府県", "", "", "市区町村が見つかりません", "決まりません"}},
-        {u"どこか",
-         u"",
-         {"", "", "なし", "どこか", "", "都道府県・市区町村が見つかりません", "決まりません"}},
-        {u"", u"", {"", "", "なし", "", "", "住所が空です", "決まりません"}},
-        {u"",
-         u"100-0001",
-         {"", "", "なし", "", "", "CP932 として読めない文字があります", "確かめられません"},
-         SheetProblem::NotValid},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cells.Cells({c.address, c.written, c.problem, "CP932"}), c.cells)
-            << ToUtf8(c.address);
-    }
+    Expect(
+        cells,
+        {
+            {u"東京都千代田区千代田1-1",
+             u"100-0001",
+             {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "", "一致"}},
+            {u"東京都千代田区千代田1-1",
+             u"〒１００－０００５",
+             {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "",
+              "相違（住所では 100-0001）"}},
+            {u"府中市本町1",
+             u"1830027",
+             {"183-0027", "東京都府中市本町", "町域", "1", "183-0027 本町 / 726-0004 本町",
+              "番地で決まりません（記入の番号を使いました）", "候補の一つ"}},
+            {u"府中市本町1",
+             u"",
+             {"", "東京都府中市", "町域", "1", "183-0027 本町 / 726-0004 本町",
+              "番地で決まりません（候補 2 件）", "決まりません"}},
+            {u"府中市本町1",
+             u"100-0001",
+             {"", "東京都府中市", "町域", "1", "183-0027 本町 / 726-0004 本町",
+              "番地で決まりません（候補 2 件）", "住所と合いません"}},
+            {u"東京都千代田区六本本1",
+             u"100-0005",
+             {"100-0005", "東京都千代田区丸の内", "市区町村", "六本本1", "",
+              "町域まで決まりません（記入の番号を使いました）", "記入の番号"}},
+            {u"東京都千代田区六本本1",
+             u"",
+             {"100-0000", "東京都千代田区", "市区町村", "六本本1", "",
+              "町域が見つかりません（市区町村全体の番号）", "記入なし"}},
+            {u"東京都千代田区丸の内2-7-2",
+             u"100-8798",
+             {"100-8798", "東京都千代田区丸の内日本郵便　株式会社", "町域", "2-7-2", "", "",
+              "事業所の番号"}},
+            {u"東京都千代田区千代田1-1",
+             u"999-9999",
+             {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "", "存在しない番号"}},
+            {u"東京都千代田区千代田1-1",
+             u"12-34",
+             {"100-0001", "東京都千代田区千代田", "町域", "1-1", "", "", "番号の形ではありません"}},
+            {u"〒100-0001 東京都千代田区千代田",
+             u"",
+             {"100-0001", "東京都千代田区千代田", "町域", "", "", "", "一致"}},
+            {u"北海道",
+             u"",
+             {"", "北海道", "都道府県", "", "", "市区町村が見つかりません", "決まりません"}},
+            {u"どこか",
+             u"",
+             {"", "", "なし", "どこか", "", "都道府県・市区町村が見つかりません", "決まりません"}},
+            {u"", u"", {"", "", "なし", "", "", "住所が空です", "決まりません"}},
+            {u"",
+             u"100-0001",
+             {"", "", "なし", "", "", "CP932 として読めない文字があります", "確かめられません"},
+             SheetProblem::NotValid},
+        });
     EXPECT_EQ(cells.CheckSummary(),
               "照合 / check: 一致 same 2, 事業所の番号 office 1, 相違 different 1, 候補の一つ "
               "candidate 1, 記入の番号 in_place 1, 住所と合いません does_not_fit 1, "
@@ -340,37 +352,31 @@ TEST(SheetCells, SayWhatMatchedAndCheckTheWrittenCode) {
 }
 
 // For programs, the same cells in the stable English ids of the other output formats.
-TEST(SheetCells, GiveTheEnglishIdsWhenAsked) {
-    RecordStore store;
-    store.Load(test::FixtureDataText(), "qlKEN_ALL.CSV");
-    const AddressMatcher matcher(ParseAddressIndex(test::FixtureIndexText(), "index"));
-    SheetCells cells(matcher, store, true, true);
+TEST_F(SheetCellsTest, GiveTheEnglishIdsWhenAsked) {
+    SheetCells cells(matcher_, store_, true, true);
     EXPECT_EQ(cells.Header(),
               (std::vector<std::string>{"code", "address", "level", "rest", "candidates", "reason",
                                         "former_name", "check"}));
-    const struct {
-        std::u16string address, written;
-        std::vector<std::string> cells;
-        SheetProblem problem = SheetProblem::None;
-    } cases[] = {
-        {u"東京都千代田区千代田1-1",
-         u"100-0005",
-         {"100-0001", "東京都千代田区千代田", "town", "1-1", "", "", "", "different"}},
-        {u"府中市本町1",
-         u"",
-         {"", "東京都府中市", "town", "1", "183-0027 本町 / 726-0004 本町", "undecided", "",
-          "undecided"}},
-        {u"府中市本町1",
-         u"183-0027",
-         {"183-0027", "東京都府中市本町", "town", "1", "183-0027 本町 / 726-0004 本町", "", "",
-          "candidate"}},
-        {u"北海道", u"", {"", "北海道", "prefecture", "", "", "no_city", "", "undecided"}},
-        {u"", u"", {"", "", "none", "", "", "empty", "", "undecided"}},
-        {u"x", u"", {"", "", "none", "", "", "too_long", "", "not_read"}, SheetProblem::TooLong},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cells.Cells({c.address, c.written, c.problem}), c.cells) << ToUtf8(c.address);
-    }
+    Expect(cells,
+           {
+               {u"東京都千代田区千代田1-1",
+                u"100-0005",
+                {"100-0001", "東京都千代田区千代田", "town", "1-1", "", "", "", "different"}},
+               {u"府中市本町1",
+                u"",
+                {"", "東京都府中市", "town", "1", "183-0027 本町 / 726-0004 本町", "undecided", "",
+                 "undecided"}},
+               {u"府中市本町1",
+                u"183-0027",
+                {"183-0027", "東京都府中市本町", "town", "1", "183-0027 本町 / 726-0004 本町", "",
+                 "", "candidate"}},
+               {u"北海道", u"", {"", "北海道", "prefecture", "", "", "no_city", "", "undecided"}},
+               {u"", u"", {"", "", "none", "", "", "empty", "", "undecided"}},
+               {u"x",
+                u"",
+                {"", "", "none", "", "", "too_long", "", "not_read"},
+                SheetProblem::TooLong},
+           });
 }
 
 TEST(SheetCells, ReadACodeWrittenAsPeopleWriteIt) {
