@@ -338,6 +338,14 @@ TEST_F(SheetCellsTest, SayWhatMatchedAndCheckTheWrittenCode) {
             {u"どこか",
              u"",
              {"", "", "なし", "どこか", "", "都道府県・市区町村が見つかりません", "決まりません"}},
+            {u"静岡県清水市旭町6-8",
+             u"",
+             {"424-0822", "静岡県静岡市清水区旭町", "町域", "6-8", "",
+              "旧市町村名 清水市 を今の名前で読みました", "記入なし"}},
+            {u"東京都千代田区千代日1",
+             u"",
+             {"", "東京都千代田区", "近い町域", "千代日1", "100-0001 千代田",
+              "町域が見つかりません（近い町域: 100-0001 千代田）", "決まりません"}},
             {u"", u"", {"", "", "なし", "", "", "住所が空です", "決まりません"}},
             {u"",
              u"100-0001",
@@ -348,7 +356,7 @@ TEST_F(SheetCellsTest, SayWhatMatchedAndCheckTheWrittenCode) {
               "照合 / check: 一致 same 2, 事業所の番号 office 1, 相違 different 1, 候補の一つ "
               "candidate 1, 記入の番号 in_place 1, 住所と合いません does_not_fit 1, "
               "存在しない番号 no_such_code 1, 番号の形ではありません not_a_code 1, 記入なし added "
-              "1, 決まりません undecided 4, 確かめられません not_read 1");
+              "2, 決まりません undecided 5, 確かめられません not_read 1");
 }
 
 // For programs, the same cells in the stable English ids of the other output formats.
@@ -371,6 +379,13 @@ TEST_F(SheetCellsTest, GiveTheEnglishIdsWhenAsked) {
                 {"183-0027", "東京都府中市本町", "town", "1", "183-0027 本町 / 726-0004 本町", "",
                  "", "candidate"}},
                {u"北海道", u"", {"", "北海道", "prefecture", "", "", "no_city", "", "undecided"}},
+               {u"静岡県清水市旭町6-8",
+                u"",
+                {"424-0822", "静岡県静岡市清水区旭町", "town", "6-8", "", "", "清水市", "added"}},
+               {u"東京都千代田区千代日1",
+                u"",
+                {"", "東京都千代田区", "near", "千代日1", "100-0001 千代田", "no_town", "",
+                 "undecided"}},
                {u"", u"", {"", "", "none", "", "", "empty", "", "undecided"}},
                {u"x",
                 u"",
