@@ -71,13 +71,42 @@ inline const std::vector<FixtureRow>& FixtureRows() {
          u"オキナワケン", u"ヤエヤマグンヨナグニチョウ", u"ヨナグニ", u"", u""},
         {25, u"9071802", u"area", u"沖縄県", u"八重山郡与那国町", u"与那国", u"（番地）",
          u"オキナワケン", u"ヤエヤマグンヨナグニチョウ", u"ヨナグニ", u"", u""},
+        {26, u"7660000", u"area", u"香川県", u"仲多度郡琴平町", u"", u"以下に掲載がない場合",
+         u"カガワケン", u"ナカタドグンコトヒラチョウ", u"", u"", u""},
+        {27, u"7660002", u"area", u"香川県", u"仲多度郡琴平町", u"",
+         u"琴平町の次に１～４２６番地がくる場合（川東）", u"カガワケン",
+         u"ナカタドグンコトヒラチョウ", u"", u"", u""},
+        {28, u"7660001", u"area", u"香川県", u"仲多度郡琴平町", u"",
+         u"琴平町の次に４２７番地以降がくる場合（川西）", u"カガワケン",
+         u"ナカタドグンコトヒラチョウ", u"", u"", u""},
+        {29, u"1040061", u"area", u"東京都", u"中央区", u"銀座", u"", u"トウキョウト",
+         u"チュウオウク", u"ギンザ", u"", u""},
+        {30, u"4240822", u"area", u"静岡県", u"静岡市清水区", u"旭町", u"", u"シズオカケン",
+         u"シズオカシシミズク", u"アサヒチョウ", u"", u""},
+        {31, u"4338124", u"area", u"静岡県", u"浜松市中央区", u"泉", u"", u"シズオカケン",
+         u"ハママツシチュウオウク", u"イズミ", u"", u""},
+        {32, u"4440421", u"area", u"愛知県", u"西尾市", u"一色町開正", u"", u"アイチケン",
+         u"ニシオシ", u"イッシキチョウカイショウ", u"", u""},
+        {33, u"4650093", u"area", u"愛知県", u"名古屋市名東区", u"一社", u"", u"アイチケン",
+         u"ナゴヤシメイトウク", u"イッシャ", u"", u""},
+        {34, u"8100001", u"area", u"福岡県", u"福岡市中央区", u"天神", u"", u"フクオカケン",
+         u"フクオカシチュウオウク", u"テンジン", u"", u""},
+        {35, u"8150033", u"area", u"福岡県", u"福岡市南区", u"大橋", u"", u"フクオカケン",
+         u"フクオカシミナミク", u"オオハシ", u"", u""},
+        {36, u"4701112", u"area", u"愛知県", u"豊明市", u"新田町", u"", u"アイチケン",
+         u"トヨアケシ", u"シンデンチョウ", u"", u""},
+        {37, u"4701116", u"area", u"愛知県", u"豊明市", u"新田町", u"（吉池）", u"アイチケン",
+         u"トヨアケシ", u"シンデンチョウ", u"", u""},
     };
     return rows;
 }
 
 inline std::string FixtureIndexText() {
+    std::u16string records;
+    for (char c : std::to_string(FixtureRows().size())) records += static_cast<char16_t>(c);
     std::u16string text =
-        u"#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=25\n"
+        u"#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=" + records +
+        u"\n"
         u"record\tcode\tkind\tprefecture\tcity\ttown\tnote\tprefecture_kana\tcity_kana\t"
         u"town_kana\tflags\toffice\toffice_kana\tstreet\n";
     for (const FixtureRow& r : FixtureRows()) {

@@ -64,7 +64,9 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
         {shortRow, FixtureDataText(), "line 14: a row of 14 tab-separated fields expected"},
         {noRecord, FixtureDataText(), "line 3: record \"x\" is no line number"},
         {good, otherCode, "line 9: code 1000001 is not that of record 7 (1000009)"},
-        {good, extraRecord, "record 26 of the data file has no row"},
+        {good, extraRecord,
+         "record " + std::to_string(test::FixtureRows().size() + 1) +
+             " of the data file has no row"},
         {"", FixtureDataText(), "qlKEN_ALL.index.tsv: no header"},
     };
     for (const auto& c : cases) {

@@ -19,8 +19,9 @@ std::u16string IndexPath(const std::u16string& dataFile) {
     return AddressIndexPath(std::filesystem::path(dataFile)).u16string();
 }
 
-// The index beside the data file, read and checked. Throws ServiceError naming what failed.
-AddressIndex ReadIndex(const std::u16string& dataFile, const RecordStore& store) {
+}  // namespace
+
+AddressIndex ReadAddressIndex(const std::u16string& dataFile, const RecordStore& store) {
     const std::u16string path = IndexPath(dataFile);
     std::string bytes;
     try {
@@ -36,6 +37,8 @@ AddressIndex ReadIndex(const std::u16string& dataFile, const RecordStore& store)
     return index;
 }
 
+namespace {
+
 std::string ReadAll(ByteStream& input) {
     std::string bytes;
     char chunk[65536];
@@ -49,7 +52,7 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
                                                  const std::u16string& dataFile,
                                                  const RecordStore& store) {
     try {
-        return AddressMatcher(ReadIndex(dataFile, store));
+        return AddressMatcher(ReadAddressIndex(dataFile, store));
     } catch (const ServiceError& error) {
         ReportError(command, error.what());
         return std::nullopt;
@@ -58,7 +61,7 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
 
 AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store) {
     if (!std::filesystem::exists(std::filesystem::path(IndexPath(dataFile)))) return {};
-    return ReadIndex(dataFile, store);
+    return ReadAddressIndex(dataFile, store);
 }
 
 int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatcher& matcher) {
@@ -85,7 +88,7 @@ int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatch
 bool AddReadingMatches(const std::u16string& dataFile, const RecordStore& store,
                        std::u16string_view keyword, std::vector<std::uint32_t>& matches) {
     try {
-        const AddressIndex index = ReadIndex(dataFile, store);
+        const AddressIndex index = ReadAddressIndex(dataFile, store);
         const std::vector<std::uint32_t> byReading = RecordsByReading(index.Rows(), keyword);
         std::vector<std::uint32_t> merged;
         std::set_union(matches.begin(), matches.end(), byReading.begin(), byReading.end(),

@@ -12,6 +12,10 @@
 
 namespace kelvora {
 
+// The address index beside dataFile, read and checked against its records. Throws ServiceError
+// naming what failed.
+AddressIndex ReadAddressIndex(const std::u16string& dataFile, const RecordStore& store);
+
 // The matcher of the address index beside dataFile, checked against its records; nothing, with
 // "kelvora-cli COMMAND: " and the reason on standard error, when there is no index or it does
 // not fit the data.

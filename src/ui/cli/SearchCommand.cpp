@@ -15,16 +15,11 @@
 #include "ui/cli/Output.h"
 
 namespace kelvora {
-namespace {
-
-// The English beside the window's Japanese-only messages.
-std::string Message(const SearchOutcome& outcome) {
+std::string SearchFailureMessage(const SearchOutcome& outcome) {
     return ToUtf8(outcome.text) + (outcome.status == SearchStatus::NoKeyword
                                        ? " / no keyword given"
                                        : " / the data file holds no records");
 }
-
-}  // namespace
 
 int RunSearchCommand(const SearchOptions& options) {
     const bool json = options.format == "json";
@@ -46,7 +41,8 @@ int RunSearchCommand(const SearchOptions& options) {
     const RecordStore& records = form.Records();
     const std::u16string cleaned = CleanKeyword(keyword, desktop.LineEnd());
     SearchOutcome outcome = SearchKeyword(records, cleaned);
-    if (outcome.status != SearchStatus::Searched) return ReportError("search", Message(outcome));
+    if (outcome.status != SearchStatus::Searched)
+        return ReportError("search", SearchFailureMessage(outcome));
     if (options.reading) {
         // Also the records whose place reads as the keyword (ちよだ: 千代田区 and every 千代田).
         if (!AddReadingMatches(ChosenDataFile(form, options.data), records, cleaned,

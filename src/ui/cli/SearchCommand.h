@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/KeywordSearch.h"
+
 namespace kelvora {
 
 struct SearchOptions {
@@ -19,5 +21,8 @@ struct SearchOptions {
 //                    [--reading] [--format text|json] [--] KEYWORD...
 // Exit status: 0 found (or picked), 1 nothing found, 2 error.
 int RunSearchCommand(const SearchOptions& options);
+
+// Why a search that found no keyword or no records did not run, in Japanese and English.
+std::string SearchFailureMessage(const SearchOutcome& outcome);
 
 }  // namespace kelvora
