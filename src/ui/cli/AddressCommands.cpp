@@ -56,6 +56,11 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
     }
 }
 
+AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store) {
+    if (!std::filesystem::exists(std::filesystem::path(IndexPath(dataFile)))) return {};
+    return ReadIndex(dataFile, store);
+}
+
 int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatcher& matcher) {
     std::string csv;
     try {

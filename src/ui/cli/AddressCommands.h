@@ -19,6 +19,11 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
                                                  const std::u16string& dataFile,
                                                  const RecordStore& store);
 
+// The address index beside dataFile, checked against its records, to split the records of JSON
+// output; an empty index where there is none. Throws ServiceError when it cannot be read or does
+// not fit the data.
+AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store);
+
 // The spreadsheet column mode: the whole CSV of input comes out with the code, level and
 // candidates of its column appended (SpreadsheetColumn.h). Returns the exit status.
 int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatcher& matcher);
