@@ -44,7 +44,7 @@ TEST(AddressIndex, ReadsEveryRowWithItsFields) {
 TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     const std::string good = FixtureIndexText();
     std::string otherHeader = good;
-    otherHeader.replace(0, 1, "%");
+    otherHeader[0] = '%';
     std::string badColumn = good;
     badColumn.replace(badColumn.find("street"), 6, "road");
     std::string shortRow = good;
@@ -53,7 +53,7 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     otherCode.replace(otherCode.find(u"1000001"), 7, u"1000009");
     std::u16string extraRecord = FixtureDataText() + u"9999999 どこか　　　　　　　\r\n";
     std::string noRecord = good;
-    noRecord.replace(noRecord.find("\n1\t") + 1, 1, "x");
+    noRecord[noRecord.find("\n1\t") + 1] = 'x';
     const struct {
         std::string index;
         std::u16string data;

@@ -16,7 +16,10 @@ const AddressMatcher& Matcher() {
 
 std::string Candidates(const AddressMatch& match) {
     std::string text;
-    for (const auto& code : match.candidates) text += (text.empty() ? "" : " ") + ToUtf8(code);
+    for (const auto& code : match.candidates) {
+        if (!text.empty()) text += ' ';
+        text += ToUtf8(code);
+    }
     return text;
 }
 
