@@ -20,6 +20,9 @@ namespace kelvora {
 inline constexpr std::string_view kAddressIndexMagic = "#kelvora-address-index";
 inline constexpr int kAddressIndexVersion = 1;
 
+// A reader refuses a larger index: Japan Post's files give about 20 MB.
+inline constexpr std::size_t kMaxAddressIndexBytes = std::size_t{128} << 20;
+
 // The index of "qlKEN_ALL.CSV" is "qlKEN_ALL.index.tsv" in the same folder.
 inline constexpr std::string_view kAddressIndexSuffix = ".index.tsv";
 inline std::filesystem::path AddressIndexPath(const std::filesystem::path& dataFile) {

@@ -24,7 +24,7 @@ AddressIndex ReadIndex(const std::u16string& dataFile, const RecordStore& store)
     const std::u16string path = IndexPath(dataFile);
     std::string bytes;
     try {
-        bytes = ReadFileBytes(path);
+        bytes = ReadRegularFileBytes(path, kMaxAddressIndexBytes);
     } catch (const ServiceError& error) {
         throw ServiceError(std::string(error.what()) +
                            "\n住所の索引がありません。日本郵便のファイルから kelvora-cli prepare "

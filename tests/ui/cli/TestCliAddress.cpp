@@ -1,7 +1,12 @@
 // kelvora-cli's address modes end to end: lookup --by address, the spreadsheet column mode and
 // search --reading, on the address fixture's data file and index.
+#include <chrono>
+
 #include "CliRun.h"
 #include "address/AddressFixture.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kelvora::test {
 namespace {
@@ -12,6 +17,19 @@ protected:
         CliRun::SetUp();
         Write("fixture.csv", EncodeCp932(FixtureDataText() + u"eNd\r\n"));
         Write("fixture.index.tsv", FixtureIndexText());
+        // The index's date=: the data file's modified day.
+        std::filesystem::last_write_time(
+            PathOf("fixture.csv"),
+            std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds{
+                std::chrono::sys_days{std::chrono::year{2026} / 5 / 26} + std::chrono::hours{12}}));
+    }
+    // Runs an address mode and a reading search within a time and memory bound.
+    std::vector<Outcome> RunBothModes() const {
+        Write("in.txt", "東京都千代田区千代田１－１\n");
+        const std::string data = " --data " + Quoted(PathOf("fixture.csv")) + " ";
+        const std::string bound = "ulimit -v 2000000; timeout 20 env ";
+        return {RunCommand("lookup --by address" + data + Quoted(PathOf("in.txt")), bound),
+                RunCommand("search --reading" + data + "ちよだ", bound)};
     }
 };
 
@@ -74,6 +92,27 @@ TEST_F(CliAddress, WithoutAnIndexTheAddressModesSaySoAndTheRestWorks) {
     }
     EXPECT_EQ(Run({"search", "--data", PathOf("fixture.csv"), "本町"}).status, 0);
 }
+
+#ifndef _WIN32
+TEST_F(CliAddress, AnIndexThatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string index = PathOf("fixture.index.tsv");
+    std::filesystem::remove(index);
+    ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+    for (const Outcome& outcome : RunBothModes()) {
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(index + " is not a regular file"), std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.err.find("no address index"), std::string::npos) << outcome.err;
+    }
+    std::filesystem::remove(index);
+    std::filesystem::create_symlink("/dev/zero", index);
+    for (const Outcome& outcome : RunBothModes()) {
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(index + " is not a regular file"), std::string::npos)
+            << outcome.err;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace kelvora::test
