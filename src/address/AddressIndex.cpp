@@ -59,27 +59,17 @@ std::uint32_t ParseRecord(std::u16string_view field, const std::string& where) {
 
 AddressIndex ParseAddressIndex(std::string_view bytes, const std::string& sourceName) {
     AddressIndex index;
-    index.text_ = FromUtf8(bytes);
+    std::string_view body;
+    index.header_ = ReadAddressIndexHeader(bytes, sourceName, body);
+    index.text_ = FromUtf8(body);
     std::u16string_view text = index.text_;
     index.rows_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')));
-    size_t lineNumber = 0;
+    size_t lineNumber = 1;
     while (!text.empty()) {
         const size_t end = text.find(u'\n');
         const std::u16string_view line = text.substr(0, end);
         text.remove_prefix(end == std::u16string_view::npos ? text.size() : end + 1);
         ++lineNumber;
-        if (lineNumber == 1) {
-            const std::u16string version =
-                FromUtf8("version=" + std::to_string(kAddressIndexVersion) + "\t");
-            const size_t tab = line.find(u'\t');
-            if (ToUtf8(line.substr(0, tab)) != kAddressIndexMagic ||
-                line.substr(tab + 1, version.size()) != version) {
-                throw ServiceError(Where(sourceName, lineNumber) +
-                                   "not an address index of version " +
-                                   std::to_string(kAddressIndexVersion));
-            }
-            continue;
-        }
         Fields fields;
         if (!SplitFields(line, fields)) {
             throw ServiceError(Where(sourceName, lineNumber) + "a row of " +
@@ -113,12 +103,22 @@ AddressIndex ParseAddressIndex(std::string_view bytes, const std::string& source
         row.street = Field(fields, AddressIndexColumn::Street);
         index.rows_.push_back(row);
     }
-    if (lineNumber < 2) throw ServiceError(sourceName + ": no header");
+    if (lineNumber < 2) throw ServiceError(sourceName + ": no column names");
     return index;
 }
 
 void CheckAddressIndex(const AddressIndex& index, const RecordStore& store,
-                       const std::string& sourceName) {
+                       std::string_view dataDate, const std::string& sourceName) {
+    const std::string otherData = ": the index belongs to other data; prepare the data again";
+    if (index.header_.records != store.Count()) {
+        throw ServiceError(sourceName + ": records=" + std::to_string(index.header_.records) +
+                           ", but the data file has " + std::to_string(store.Count()) + " records" +
+                           otherData);
+    }
+    if (index.header_.date != dataDate) {
+        throw ServiceError(sourceName + ": date=" + index.header_.date +
+                           ", but the data file's date is " + std::string(dataDate) + otherData);
+    }
     const std::vector<AddressRow>& rows = index.Rows();
     std::vector<bool> covered(store.Count(), false);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -131,8 +131,7 @@ void CheckAddressIndex(const AddressIndex& index, const RecordStore& store,
         if (store.Record(row.record).substr(0, 7) != row.code) {
             throw ServiceError(Where(sourceName, i + 3) + "code " + ToUtf8(row.code) +
                                " is not that of record " + std::to_string(row.record + 1) + " (" +
-                               ToUtf8(store.Record(row.record).substr(0, 7)) +
-                               "): the index belongs to other data");
+                               ToUtf8(store.Record(row.record).substr(0, 7)) + ")" + otherData);
         }
         covered[row.record] = true;
     }

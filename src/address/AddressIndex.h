@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "postal/AddressIndexFormat.h"
 #include "postal/RecordStore.h"
 
 namespace kelvora {
@@ -34,17 +35,22 @@ public:
 
 private:
     friend AddressIndex ParseAddressIndex(std::string_view, const std::string&);
+    friend void CheckAddressIndex(const AddressIndex&, const RecordStore&, std::string_view,
+                                  const std::string&);
+    AddressIndexHeader header_;
     std::u16string text_;
     std::vector<AddressRow> rows_;
 };
 
 // Reads the index text (UTF-8). Throws ServiceError naming sourceName and the line when the
-// header is not this index's, a row lacks fields, or a row's record is not a number of the data.
+// header is not this index's or its checksum is not that of the rows, a row lacks fields, or a
+// row's record is not a number of the data.
 AddressIndex ParseAddressIndex(std::string_view text, const std::string& sourceName);
 
-// Throws ServiceError naming sourceName when a record of the store has no row, or a row's code is
-// not its record's code (an index left from other data).
+// Throws ServiceError naming sourceName when the index was made for other data: its records= is
+// not the store's count, its date= not dataDate (the data file's, YYYY-MM-DD), a record of the
+// store has no row, or a row's code is not its record's code.
 void CheckAddressIndex(const AddressIndex& index, const RecordStore& store,
-                       const std::string& sourceName);
+                       std::string_view dataDate, const std::string& sourceName);
 
 }  // namespace kelvora

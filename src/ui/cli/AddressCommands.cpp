@@ -1,12 +1,14 @@
 #include "ui/cli/AddressCommands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "address/ReadingSearch.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/FileBytes.h"
+#include "desktop/FileDates.h"
 #include "postal/AddressIndexFormat.h"
 #include "ui/cli/CommandLine.h"
 #include "ui/cli/Output.h"
@@ -32,7 +34,11 @@ AddressIndex ReadIndex(const std::u16string& dataFile, const RecordStore& store)
                            "Japan Post's files with kelvora-cli prepare");
     }
     AddressIndex index = ParseAddressIndex(bytes, ToUtf8(path));
-    CheckAddressIndex(index, store, ToUtf8(path));
+    const LocalTime dataTime = FileModifiedLocalTime(dataFile);
+    char dataDate[32];
+    std::snprintf(dataDate, sizeof dataDate, "%04d-%02d-%02d", dataTime.year, dataTime.month,
+                  dataTime.day);
+    CheckAddressIndex(index, store, dataDate, ToUtf8(path));
     return index;
 }
 

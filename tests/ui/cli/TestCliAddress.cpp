@@ -114,5 +114,34 @@ TEST_F(CliAddress, AnIndexThatIsNoRegularFileIsRefusedAtOnce) {
 }
 #endif
 
+TEST_F(CliAddress, AnIndexDamagedOrOfOtherDataIsRefused) {
+    const std::string good = FixtureIndexText();
+    const auto changed = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string index, error;
+    } cases[] = {
+        {changed("\t岩手県\t", "\t岩手畑\t"),
+         "fixture.index.tsv, line 1: the rows' checksum is not sum="},
+        {changed("（１０階）", "（１１階）"),
+         "fixture.index.tsv, line 1: the rows' checksum is not sum="},
+        {changed("records=25", "records=1"),
+         "fixture.index.tsv: records=1, but the data file has 25 records"},
+        {changed("date=2026-05-26", "date=9999-99-99"),
+         "fixture.index.tsv: date=9999-99-99, but the data file's date is 2026-05-26"},
+    };
+    for (const auto& c : cases) {
+        Write("fixture.index.tsv", c.index);
+        for (const Outcome& outcome : RunBothModes()) {
+            EXPECT_EQ(outcome.status, 2) << c.error;
+            EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kelvora::test
