@@ -138,6 +138,8 @@ std::string_view MatchLevelName(MatchLevel level) {
             return "city";
         case MatchLevel::Prefecture:
             return "prefecture";
+        case MatchLevel::Near:
+            return "near";
         case MatchLevel::None:
             break;
     }
@@ -596,6 +598,14 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         }
     } else {
         match.candidates = codes;
+        for (const std::u16string& code : codes) {
+            std::int64_t first = -1;
+            for (std::uint32_t row : chosen) {
+                if (rows[row].code == code && (first < 0 || rows[row].record < first))
+                    first = rows[row].record;
+            }
+            match.candidateRecords.push_back(first);
+        }
     }
     return match;
 }

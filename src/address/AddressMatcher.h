@@ -13,9 +13,11 @@
 
 namespace kelvora {
 
-enum class MatchLevel { None, Prefecture, City, Town };
+// Near: no listed town was found, but the text after the city is one character away from a
+// listed town or its reading; that town's codes are the candidates, and no code is given.
+enum class MatchLevel { None, Prefecture, City, Town, Near };
 
-// "town", "city", "prefecture" or "none".
+// "town", "city", "prefecture", "none" or "near".
 std::string_view MatchLevelName(MatchLevel level);
 
 struct AddressMatch {
@@ -25,6 +27,8 @@ struct AddressMatch {
     std::u16string place;                    // the place found: prefecture, city and town
     std::u16string rest;                     // the input after the place: numbers, building, name
     std::vector<std::u16string> candidates;  // codes in file order when several remain
+    std::vector<std::int64_t> candidateRecords;  // for each candidate, its first record in place
+    std::u16string formerName;  // a municipality's former name the address was read by, or empty
 };
 
 class AddressMatcher {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AddressFixture.h"
 #include "address/AddressMatcher.h"
 
@@ -48,6 +50,19 @@ TEST(AddressMatcher, FindsPrefectureCityAndTown) {
         {u"長野県駒ケ根市赤穂", "3994301", "town", ""},
         {u"和歌山市7番町", "6408137", "town", ""},
     });
+}
+
+TEST(AddressMatcher, NamesTheFirstRecordOfEachCandidate) {
+    const AddressMatch match = Matcher().Match(u"府中市本町1");
+    ASSERT_EQ(match.candidateRecords.size(), match.candidates.size());
+    for (size_t i = 0; i < match.candidates.size(); ++i) {
+        const auto& rows = Matcher().Rows();
+        const auto first = std::find_if(rows.begin(), rows.end(), [&](const AddressRow& row) {
+            return row.code == match.candidates[i];
+        });
+        ASSERT_NE(first, rows.end());
+        EXPECT_EQ(match.candidateRecords[i], first->record) << ToUtf8(match.candidates[i]);
+    }
 }
 
 TEST(AddressMatcher, GivesTheMunicipalityOrThePrefectureWhereTheTownOrCityIsMissing) {
