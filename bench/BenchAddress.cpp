@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         const std::string date = ReadAddressIndexHeader(g_indexBytes, indexPath, body).date;
         CheckAddressIndex(index, g_store, date, indexPath);
         g_matcher.emplace(std::move(index));
-        const std::vector<AddressRow>& rows = g_matcher->Rows();
+        const std::vector<AddressRow> rows = g_matcher->Index().AllRows();
         const CaseSet offices = OfficeCases(rows);
         g_cases = offices.cases;
         const auto hand = HandCases(KELVORA_ADDRESS_CASES, rows);

@@ -147,19 +147,19 @@ std::string_view MatchLevelName(MatchLevel level) {
 }
 
 struct AddressMatcher::Tables {
-    AddressIndex index;
-    std::span<const AddressRow> rows;
-    // Filled city by city as addresses name them (Prepared).
-    mutable std::vector<TownNote> notes;
+    AddressIndex rows;
+    // Filled city by city as addresses name them (Prepared), by row.
+    mutable std::unordered_map<std::uint32_t, TownNote> notes;
     std::vector<std::u16string> prefectures;
     std::vector<std::array<bool, kScripts>> prefectureNamed;  // names in the gazetteers yet
     std::unordered_map<std::u16string, int> prefectureIds;
     mutable std::vector<City> cities;
     std::unordered_map<std::u16string, int> cityIds;
     std::array<Gazetteer, kScripts> gazetteers;
-    mutable std::vector<std::u16string> officeKeys;  // per row, for offices: the name
-    // and what follows the numbers of its street address, which may hold the name (a building)
-    mutable std::vector<std::u16string> streetKeys;
+    // For offices, by row: the name and what follows the numbers of its street address, which
+    // may hold the name (a building).
+    mutable std::unordered_map<std::uint32_t, std::u16string> officeKeys;
+    mutable std::unordered_map<std::uint32_t, std::u16string> streetKeys;
 
     void Build();
     AddressMatch Match(std::u16string_view address) const;
@@ -245,18 +245,18 @@ void AddressMatcher::Tables::AddTown(City& city, Script script, const std::u16st
 }
 
 void AddressMatcher::Tables::Build() {
-    notes.resize(rows.size());
-    officeKeys.resize(rows.size());
-    streetKeys.resize(rows.size());
-    int cityId = -1;
-    for (std::uint32_t i = 0; i < rows.size(); ++i) {
-        const AddressRow& row = rows[i];
-        // Rows come by code, so mostly a city's rows one after another.
-        const bool sameCity = i > 0 && row.city == rows[i - 1].city &&
-                              row.prefecture == rows[i - 1].prefecture &&
-                              (row.cityKana.empty() || cities[cityId].named[kRead]);
-        if (!sameCity) cityId = AddCity(row, AddPrefecture(row));
-        cities[cityId].rows.push_back(i);
+    for (const AddressPlace& place : rows.Places()) {
+        AddressRow names;
+        names.prefecture = place.prefecture;
+        names.city = place.city;
+        names.prefectureKana = place.prefectureKana;
+        names.cityKana = place.cityKana;
+        RowList& cityRows = cities[AddCity(names, AddPrefecture(names))].rows;
+        const size_t before = cityRows.size();
+        cityRows.insert(cityRows.end(), place.rows.begin(), place.rows.end());
+        // A city of several places (offices carry no readings) keeps its rows in file order.
+        if (before > 0)
+            std::inplace_merge(cityRows.begin(), cityRows.begin() + before, cityRows.end());
     }
 }
 
@@ -611,8 +611,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
 }
 
 AddressMatcher::AddressMatcher(AddressIndex index) : tables_(std::make_unique<Tables>()) {
-    tables_->index = std::move(index);
-    tables_->rows = tables_->index.Rows();
+    tables_->rows = std::move(index);
     tables_->Build();
 }
 AddressMatcher::~AddressMatcher() = default;
@@ -623,6 +622,6 @@ AddressMatch AddressMatcher::Match(std::u16string_view address) const {
     return tables_->Match(address);
 }
 
-const std::vector<AddressRow>& AddressMatcher::Rows() const { return tables_->index.Rows(); }
+const AddressIndex& AddressMatcher::Index() const { return tables_->rows; }
 
 }  // namespace kelvora

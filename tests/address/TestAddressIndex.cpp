@@ -35,7 +35,7 @@ std::string ErrorOf(const std::string& index, const std::u16string& data) {
 
 TEST(AddressIndex, ReadsEveryRowWithItsFields) {
     const AddressIndex index = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
-    const auto& rows = index.Rows();
+    const std::vector<AddressRow> rows = index.AllRows();
     ASSERT_EQ(rows.size(), test::FixtureRows().size());
     EXPECT_EQ(rows[1].record, 1u);
     EXPECT_EQ(rows[1].town, u"北一条西");
@@ -114,7 +114,7 @@ TEST(ReadingSearch, FindsTheRecordsWhosePlaceReadsAsTheKeyword) {
         {u"にほんゆうびん", {}},  // offices' names are no places
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RecordsByReading(index.Rows(), c.keyword), c.records) << ToUtf8(c.keyword);
+        EXPECT_EQ(RecordsByReading(index, c.keyword), c.records) << ToUtf8(c.keyword);
     }
 }
 

@@ -1,15 +1,13 @@
 #include "ui/cli/AddressCommands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
+#include "address/AddressIndexCache.h"
 #include "address/ReadingSearch.h"
 #include "desktop/AnsiCodec.h"
+#include "desktop/CacheFiles.h"
 #include "desktop/DesktopServices.h"
-#include "desktop/FileBytes.h"
-#include "desktop/FileDates.h"
-#include "postal/AddressIndexFormat.h"
 #include "ui/cli/CommandLine.h"
 #include "ui/cli/Output.h"
 #include "ui/cli/SpreadsheetColumn.h"
@@ -17,29 +15,10 @@
 namespace kelvora {
 namespace {
 
-std::u16string IndexPath(const std::u16string& dataFile) {
-    return AddressIndexPath(std::filesystem::path(dataFile)).u16string();
-}
-
-// The index beside the data file, read and checked. Throws ServiceError naming what failed.
+// The index beside the data file, read and checked, through the user's cache folder. Throws
+// ServiceError naming what failed.
 AddressIndex ReadIndex(const std::u16string& dataFile, const RecordStore& store) {
-    const std::u16string path = IndexPath(dataFile);
-    std::string bytes;
-    try {
-        bytes = ReadRegularFileBytes(path, kMaxAddressIndexBytes);
-    } catch (const ServiceError& error) {
-        throw ServiceError(std::string(error.what()) +
-                           "\n住所の索引がありません。日本郵便のファイルから kelvora-cli prepare "
-                           "でデータを作ってください / no address index: prepare the data from "
-                           "Japan Post's files with kelvora-cli prepare");
-    }
-    AddressIndex index = ParseAddressIndex(bytes, ToUtf8(path));
-    const LocalTime dataTime = FileModifiedLocalTime(dataFile);
-    char dataDate[32];
-    std::snprintf(dataDate, sizeof dataDate, "%04d-%02d-%02d", dataTime.year, dataTime.month,
-                  dataTime.day);
-    CheckAddressIndex(index, store, dataDate, ToUtf8(path));
-    return index;
+    return LoadAddressIndexThroughCache(OpenUserCacheFolder(), dataFile, store);
 }
 
 std::string ReadAll(ByteStream& input) {
@@ -87,7 +66,7 @@ bool AddReadingMatches(const std::u16string& dataFile, const RecordStore& store,
                        std::u16string_view keyword, std::vector<std::uint32_t>& matches) {
     try {
         const AddressIndex index = ReadIndex(dataFile, store);
-        const std::vector<std::uint32_t> byReading = RecordsByReading(index.Rows(), keyword);
+        const std::vector<std::uint32_t> byReading = RecordsByReading(index, keyword);
         std::vector<std::uint32_t> merged;
         std::set_union(matches.begin(), matches.end(), byReading.begin(), byReading.end(),
                        std::back_inserter(merged));

@@ -143,5 +143,48 @@ TEST_F(CliAddress, AnIndexDamagedOrOfOtherDataIsRefused) {
     }
 }
 
+// The index image in the cache folder (there is one once an address mode ran).
+std::filesystem::path IndexImage(const std::filesystem::path& cache) {
+    std::filesystem::path image;
+    for (const auto& entry : std::filesystem::directory_iterator(cache / "kelvora")) {
+        if (entry.path().filename().string().starts_with("index-")) image = entry.path();
+    }
+    return image;
+}
+
+TEST_F(CliAddress, TheIndexIsTakenUpFromItsImageAndReadAgainWhenItChanges) {
+    const std::string chiyoda = "100-0001\t東京都千代田区千代田\ttown";
+    std::vector<Outcome> first = RunBothModes();
+    EXPECT_NE(first[0].out.find(chiyoda), std::string::npos) << first[0].out;
+    const std::filesystem::path image = IndexImage(cacheHome_);
+    ASSERT_FALSE(image.empty());
+    const auto written = std::filesystem::last_write_time(image);
+    std::vector<Outcome> second = RunBothModes();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].status, 0) << second[i].err;
+        EXPECT_EQ(second[i].out, first[i].out);
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(image), written) << "taken up, not written again";
+
+    // Damage in the image: found where it is read, and the image is made again.
+    {
+        std::fstream bytes(image, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(static_cast<std::streamoff>(std::filesystem::file_size(image) / 2));
+        bytes.write("\xFF\xFF\xFF\xFF", 4);
+    }
+    second = RunBothModes();
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(second[i].out, first[i].out);
+
+    // Another index of the same data: its rows, not the image's.
+    std::string rows = FixtureIndexText();
+    rows = rows.substr(rows.find('\n') + 1);
+    rows.replace(rows.find("\t千代田\t\t"), std::string("\t千代田\t\t").size(), "\t千代田二\t\t");
+    Write("fixture.index.tsv", AddressIndexHeaderLine("2026-05-26", 25, rows) + rows);
+    const Outcome changed = RunBothModes()[0];
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(changed.out.find(chiyoda), std::string::npos) << changed.out;
+    EXPECT_NE(std::filesystem::last_write_time(image), written);
+}
+
 }  // namespace
 }  // namespace kelvora::test
