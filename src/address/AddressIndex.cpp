@@ -6,6 +6,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "address/AddressKey.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
 #include "postal/NormalizeForMatch.h"
@@ -97,9 +98,14 @@ void AddPlaces(OwnedArrays& owned, const std::vector<std::array<std::u16string_v
         if (added) {
             AddressIndex::PlaceEntry place{};
             place.textStart = static_cast<std::uint32_t>(owned.placeText.size());
-            for (size_t i = 0; i < 4; ++i) {
-                owned.placeText.append(names[row][i]);
-                place.lengths[i] = static_cast<std::uint16_t>(names[row][i].size());
+            // The names, then their address keys.
+            for (size_t i = 0; i < std::size(place.lengths); ++i) {
+                const std::u16string text =
+                    i < 4 ? std::u16string(names[row][i]) : AddressKeyText(names[row][i - 4]);
+                if (text.size() > std::numeric_limits<std::uint16_t>::max())
+                    throw ServiceError("a place's name of more than 65535 characters");
+                owned.placeText.append(text);
+                place.lengths[i] = static_cast<std::uint16_t>(text.size());
             }
             owned.places.push_back(place);
             sizes.push_back(0);
@@ -191,6 +197,7 @@ std::vector<AddressPlace> AddressIndex::Places() const {
             if (row >= a.rows.size()) throw DamagedImage();
         }
         std::vector<AddressPlace> places;
+        places.reserve(a.places.size() - 1);
         for (size_t i = 0; i + 1 < a.places.size(); ++i) {
             const PlaceEntry& entry = a.places[i];
             const PlaceEntry& next = a.places[i + 1];
@@ -199,14 +206,14 @@ std::vector<AddressPlace> AddressIndex::Places() const {
             if (entry.rowsStart > next.rowsStart || entry.textStart > next.textStart ||
                 total != next.textStart - entry.textStart)
                 throw DamagedImage();
-            std::array<std::u16string_view, 4> names;
+            std::array<std::u16string_view, std::size(PlaceEntry{}.lengths)> names;
             size_t at = entry.textStart;
-            for (size_t name = 0; name < 4; ++name) {
+            for (size_t name = 0; name < names.size(); ++name) {
                 names[name] = a.placeText.substr(at, entry.lengths[name]);
                 at += entry.lengths[name];
             }
             places.push_back(
-                {names[0], names[1], names[2], names[3],
+                {names[0], names[1], names[2], names[3], names[4], names[5], names[6], names[7],
                  a.placeRows.subspan(entry.rowsStart, next.rowsStart - entry.rowsStart)});
         }
         return places;

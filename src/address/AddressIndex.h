@@ -34,9 +34,11 @@ struct AddressRow {
     std::u16string_view office, officeKana, street;
 };
 
-// A prefecture and city with their readings, and the rows that have just these, rising.
+// A prefecture and city with their readings, their address keys (address/AddressKey.h), and the
+// rows that have just these, rising.
 struct AddressPlace {
     std::u16string_view prefecture, city, prefectureKana, cityKana;
+    std::u16string_view prefectureKey, cityKey, prefectureKanaKey, cityKanaKey;
     std::span<const std::uint32_t> rows;
 };
 
@@ -75,12 +77,12 @@ public:
         std::uint16_t lengths[11];  // code, prefecture, …, street, as in AddressRow
         std::uint16_t kind;
     };
-    // One place: its four names' start in placeText and lengths, its first row in placeRows
-    // (the entry after the last place gives the end).
+    // One place: its four names' and four keys' start in placeText and lengths, its first row in
+    // placeRows (the entry after the last place gives the end).
     struct PlaceEntry {
         std::uint32_t textStart;
         std::uint32_t rowsStart;
-        std::uint16_t lengths[4];
+        std::uint16_t lengths[8];
     };
     struct Arrays {
         std::u16string_view text;

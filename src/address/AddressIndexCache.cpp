@@ -8,13 +8,15 @@
 #include "desktop/DesktopServices.h"
 #include "desktop/FileBytes.h"
 #include "desktop/FileDates.h"
+#include "desktop/Version.h"
 #include "postal/AddressIndexFormat.h"
 #include "postal/StoreCache.h"
 
 namespace kelvora {
 namespace {
 
-constexpr std::string_view kKeyStart = "kelvora address index\n";
+// The image holds keys and readings as this program makes them: another version makes its own.
+const std::string kKeyStart = std::string("kelvora address index ") + ProgramVersion::kText + "\n";
 constexpr std::string_view kImagePrefix = "index-";
 
 // The data file's date as the index's header gives it.

@@ -94,9 +94,9 @@ std::u16string StripTownPrefix(std::u16string key) {
 struct City {
     int prefecture = 0;
     std::u16string name;
-    RowList rows;                        // every row of the city
-    bool prepared = false;               // the tables below are filled
-    std::array<bool, kScripts> named{};  // names in the gazetteers yet
+    std::vector<std::span<const std::uint32_t>> places;  // the rows of each of its places
+    bool prepared = false;                               // the tables below are filled
+    std::array<bool, kScripts> named{};                  // names in the gazetteers yet
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
     std::array<KeyMap, kScripts> towns;
@@ -165,8 +165,8 @@ struct AddressMatcher::Tables {
     AddressMatch Match(std::u16string_view address) const;
 
 private:
-    int AddPrefecture(const AddressRow& row);
-    int AddCity(const AddressRow& row, int prefecture);
+    int AddPrefecture(const AddressPlace& place);
+    int AddCity(const AddressPlace& place, int prefecture);
     void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row) const;
     const City& Prepared(int cityId) const;
     std::optional<Reading> FindTown(const std::u16string& text, Script script, int cityId,
@@ -181,16 +181,17 @@ private:
     std::vector<std::u16string> Codes(RowList rows) const;
 };
 
-int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
-    const std::u16string key = AddressKeyText(row.prefecture);
-    const auto [found, added] = prefectureIds.emplace(key, static_cast<int>(prefectures.size()));
+int AddressMatcher::Tables::AddPrefecture(const AddressPlace& row) {
+    const std::u16string key(row.prefectureKey);
+    const auto [found, added] =
+        prefectureIds.try_emplace(key, static_cast<int>(prefectures.size()));
     const int id = found->second;
     if (added) {
         prefectures.emplace_back(row.prefecture);
         prefectureNamed.emplace_back();
     }
     // Offices carry no readings: the names are taken from the first row that has them.
-    const std::array<std::u16string, kScripts> names{key, AddressKeyText(row.prefectureKana)};
+    const std::array<std::u16string, kScripts> names{key, std::u16string(row.prefectureKanaKey)};
     for (int script = 0; script < kScripts; ++script) {
         const std::u16string& name = names[script];
         if (name.empty() || prefectureNamed[id][script]) continue;
@@ -207,30 +208,29 @@ int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
     return id;
 }
 
-int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture) {
+int AddressMatcher::Tables::AddCity(const AddressPlace& row, int prefecture) {
     const std::u16string name = std::u16string(row.prefecture) + std::u16string(row.city);
-    const auto [found, added] = cityIds.emplace(name, static_cast<int>(cities.size()));
+    const auto [found, added] = cityIds.try_emplace(name, static_cast<int>(cities.size()));
     const int id = found->second;
     if (added) {
         City& city = cities.emplace_back();
         city.prefecture = prefecture;
         city.name = name;
     }
-    const std::array<std::u16string, kScripts> keys{AddressKeyText(row.city),
-                                                    AddressKeyText(row.cityKana)};
+    const std::array<std::u16string_view, kScripts> keys{row.cityKey, row.cityKanaKey};
     for (int script = 0; script < kScripts; ++script) {
-        const std::u16string& key = keys[script];
+        const std::u16string_view key = keys[script];
         if (key.empty() || cities[id].named[script]) continue;
         cities[id].named[script] = true;
         Gazetteer& gazetteer = gazetteers[script];
-        gazetteer.cities[key].push_back(id);
+        gazetteer.cities[std::u16string(key)].push_back(id);
         gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
         const std::u16string_view district =
             script == kWritten ? kDistrict.first : kDistrict.second;
         const size_t at = key.find(district);
         if (keys[kWritten].find(kDistrict.first) != std::u16string::npos &&
             at != std::u16string::npos && at + district.size() < key.size()) {
-            gazetteer.cities[key.substr(at + district.size())].push_back(id);
+            gazetteer.cities[std::u16string(key.substr(at + district.size()))].push_back(id);
         }
     }
     return id;
@@ -245,18 +245,17 @@ void AddressMatcher::Tables::AddTown(City& city, Script script, const std::u16st
 }
 
 void AddressMatcher::Tables::Build() {
-    for (const AddressPlace& place : rows.Places()) {
-        AddressRow names;
-        names.prefecture = place.prefecture;
-        names.city = place.city;
-        names.prefectureKana = place.prefectureKana;
-        names.cityKana = place.cityKana;
-        RowList& cityRows = cities[AddCity(names, AddPrefecture(names))].rows;
-        const size_t before = cityRows.size();
-        cityRows.insert(cityRows.end(), place.rows.begin(), place.rows.end());
-        // A city of several places (offices carry no readings) keeps its rows in file order.
-        if (before > 0)
-            std::inplace_merge(cityRows.begin(), cityRows.begin() + before, cityRows.end());
+    const std::vector<AddressPlace> places = rows.Places();
+    cities.reserve(places.size());
+    int prefecture = -1;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const AddressPlace& place = places[i];
+        // Places come in the order of their first rows, so mostly a prefecture's one after
+        // another; the same prefecture again adds nothing unless it brings another reading.
+        if (i == 0 || place.prefecture != places[i - 1].prefecture ||
+            !(place.prefectureKana.empty() || place.prefectureKana == places[i - 1].prefectureKana))
+            prefecture = AddPrefecture(place);
+        cities[AddCity(place, prefecture)].places.push_back(place.rows);
     }
 }
 
@@ -266,7 +265,12 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
     City& city = cities[cityId];
     if (city.prepared) return city;
     city.prepared = true;
-    for (const std::uint32_t i : city.rows) {
+    // A city of several places (offices carry no readings) reads its rows in file order.
+    RowList cityRows;
+    for (const std::span<const std::uint32_t> place : city.places)
+        cityRows.insert(cityRows.end(), place.begin(), place.end());
+    std::sort(cityRows.begin(), cityRows.end());
+    for (const std::uint32_t i : cityRows) {
         const AddressRow& row = rows[i];
         const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
