@@ -94,11 +94,13 @@ std::u16string Hiragana(std::u16string_view katakana) {
 }
 
 // The town as Japan Post's two files may spell it differently (一条 or １条, ケ or ヶ, with or
-// without 大字 or 字); only the spelling is folded, nothing of the notes is read.
+// without 大字 or 字, in front or before a part: 大雄字高津野 is KEN_ALL's 大雄高津野); only the
+// spelling is folded, nothing of the notes is read.
 std::u16string TownSpelling(std::u16string_view town) {
     std::u16string key = AddressKeyText(town);
     for (std::u16string_view prefix : {u"大字", u"字"}) {
-        if (key.starts_with(prefix)) return key.substr(prefix.size());
+        for (size_t at; (at = key.find(prefix)) != std::u16string::npos;)
+            key.erase(at, prefix.size());
     }
     return key;
 }
@@ -122,6 +124,7 @@ struct Tables {
     std::map<CityName, std::u16string_view> cityCodes;
     // Where a number follows the municipality's name (いの町の次に番地がくる場合).
     std::map<CityName, std::u16string_view> numberCodes;
+    std::set<CityName> numberRanges;
     // Offices' names by city and town, to leave out addresses that name another office.
     std::map<Place, std::vector<const AddressRow*>> offices;
     std::map<Place, std::set<std::u16string_view>>
@@ -137,6 +140,11 @@ struct Tables {
             if (row.town.empty()) {
                 if (row.note == u"以下に掲載がない場合")
                     cityCodes[{row.prefecture, row.city}] = row.code;
+                // A range of numbers after the name (琴平町の次に１～４２６番地がくる場合) is
+                // more than these simple rules read: such a city's numbers are left unlabelled.
+                if (row.note.find(u"の次に") != std::u16string::npos &&
+                    row.note.find(u"の次に番地がくる場合") == std::u16string::npos)
+                    numberRanges.insert({row.prefecture, row.city});
                 const size_t follows = row.note.find(u"の次に番地がくる場合");
                 if (follows != std::u16string::npos) {
                     const std::u16string_view name = row.note.substr(0, follows);
@@ -154,6 +162,23 @@ struct Tables {
             }
             towns[{row.prefecture, row.city}][TownSpelling(row.town)].push_back(&row);
             readings[{row.prefecture, row.city, row.townKana}].insert(row.town);
+        }
+        // A town whose name ends in 町 or 村 is also written without it, where that names no
+        // other town (太田市東今泉 for 東今泉町).
+        for (auto& [city, spellings] : towns) {
+            std::map<std::u16string, std::vector<const AddressRow*>> shortened;
+            std::set<std::u16string> shared;
+            for (const auto& [spelling, list] : spellings) {
+                if (spelling.size() < 3 ||
+                    (!spelling.ends_with(u"町") && !spelling.ends_with(u"村")))
+                    continue;
+                const std::u16string base = spelling.substr(0, spelling.size() - 1);
+                if (spellings.contains(base)) continue;
+                if (!shortened.emplace(base, list).second) shared.insert(base);
+            }
+            for (auto& [base, list] : shortened) {
+                if (!shared.contains(base)) spellings.emplace(base, std::move(list));
+            }
         }
     }
 
@@ -209,7 +234,9 @@ std::optional<std::pair<std::u16string_view, const AddressRow*>> OfficeLabel(
         }
     }
     if (!townRows) {
+        if (!phrase.empty()) return std::nullopt;  // a town after the phrase these rules miss
         if (LeadingNumber(written)) {
+            if (tables.numberRanges.contains({office.prefecture, office.city})) return std::nullopt;
             const auto follows = tables.numberCodes.find({office.prefecture, office.city});
             if (follows != tables.numberCodes.end())
                 return std::make_pair(follows->second, nullptr);

@@ -1,17 +1,23 @@
 // The address matcher on the project's labelled set: the share of addresses given the right
 // answer in each written form, the time per address beside the time per code lookup, and the
-// time to build the matcher's tables.
-// Usage: bench_address [benchmark options] [DATA_FILE [MISSES_FILE]]
+// time to build the matcher's tables; and the share of the development set's area rows given
+// their published code, per source, when the set is there (KELVORA_DEVSET names another file).
+// Usage: bench_address [benchmark options] [DATA_FILE [MISSES_FILE [DEVSET_MISSES_FILE]]]
 // The address index lies beside the data file; MISSES_FILE, when given, lists every address the
-// matcher got wrong, with what it gave.
+// matcher got wrong, with what it gave; DEVSET_MISSES_FILE the same for the development set, whose
+// misses are also counted by what the matcher gave on standard error. A quick loop on the
+// development set alone: --benchmark_filter=devset.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "AddressCases.h"
 #include "BenchData.h"
+#include "DevSet.h"
 #include "address/AddressMatcher.h"
 #include "desktop/AnsiCodec.h"
 #include "postal/AddressIndexFormat.h"
@@ -24,6 +30,7 @@ RecordStore g_store;
 std::string g_indexBytes;
 std::optional<AddressMatcher> g_matcher;
 std::vector<AddressCase> g_cases;
+std::map<std::string, std::vector<DevSetRow>> g_devSet;
 
 struct Written {
     const AddressCase* c;
@@ -65,6 +72,48 @@ void Accuracy(benchmark::State& state, Form form) {
         static_cast<double>(written.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::OneK::kIs1000);
+}
+
+void DevSetAccuracy(benchmark::State& state, const std::vector<DevSetRow>* rows) {
+    size_t right = 0;
+    for (auto _ : state) {
+        right = 0;
+        for (const DevSetRow& row : *rows) right += g_matcher->Match(row.address).code == row.code;
+    }
+    state.counters["addresses"] = static_cast<double>(rows->size());
+    state.counters["right_percent"] =
+        rows->empty() ? 0.0 : 100.0 * static_cast<double>(right) / rows->size();
+    state.counters["seconds_per_address"] = benchmark::Counter(
+        static_cast<double>(rows->size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::OneK::kIs1000);
+}
+
+// What the matcher gave for an address whose published code it did not give.
+std::string MissKind(const AddressMatch& match) {
+    if (!match.code.empty())
+        return "another code (" + std::string(MatchLevelName(match.level)) + ")";
+    if (!match.candidates.empty())
+        return "candidates (" + std::string(MatchLevelName(match.level)) + ")";
+    return "no code (" + std::string(MatchLevelName(match.level)) + ")";
+}
+
+void WriteDevSetMisses(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    std::map<std::string, size_t> kinds;
+    for (const auto& [source, rows] : g_devSet) {
+        for (const DevSetRow& row : rows) {
+            const AddressMatch match = g_matcher->Match(row.address);
+            if (match.code == row.code) continue;
+            const std::string kind = MissKind(match);
+            ++kinds[kind];
+            out << kind << '\t' << ToUtf8(row.address) << "\twant " << ToUtf8(row.code) << ' '
+                << row.kenAllTown << "\tgot " << Describe(match) << ' ' << ToUtf8(match.place)
+                << '\t' << source << '\n';
+        }
+    }
+    for (const auto& [kind, count] : kinds)
+        std::fprintf(stderr, "development set misses: %zu %s\n", count, kind.c_str());
 }
 
 // The floor: the code lookup kelvora-cli lookup makes for one line, for as many codes.
@@ -134,14 +183,25 @@ int main(int argc, char** argv) {
         g_cases.insert(g_cases.end(), hand.begin(), hand.end());
         std::fprintf(stderr, "labelled set: %zu office addresses (%zu left out), %zu hand cases\n",
                      offices.cases.size(), offices.officesLeftOut, hand.size());
+        const char* devSetPath = std::getenv("KELVORA_DEVSET");
+        const std::string devSet = devSetPath ? devSetPath : KELVORA_DEFAULT_DEVSET;
+        g_devSet = ReadDevSet(devSet);
+        if (g_devSet.empty())
+            std::fprintf(stderr, "no development set at %s: its figures are left out\n",
+                         devSet.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
     if (argc > 2) WriteMisses(argv[2]);
+    if (argc > 3) WriteDevSetMisses(argv[3]);
     for (Form form : kForms) {
         benchmark::RegisterBenchmark((std::string("address/accuracy/") + FormName(form)).c_str(),
                                      Accuracy, form)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [source, rows] : g_devSet) {
+        benchmark::RegisterBenchmark(("address/devset/" + source).c_str(), DevSetAccuracy, &rows)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("address/code_lookup", CodeLookup)->Unit(benchmark::kMillisecond);

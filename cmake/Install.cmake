@@ -5,6 +5,9 @@
 # icons, AppStream metainfo and manual pages go where the desktop and man look, and the
 # documentation (manual, the calling programs' protocol with the sample caller's source, licence,
 # changelog) to <prefix>/share/doc/kelvora.
+# What is installed here is the package kelvora's (cmake/Package.cmake); the Python module is
+# installed as the component python.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME kelvora)
 set(KELVORA_DATA_FILE "${PROJECT_SOURCE_DIR}/build/data/qlKEN_ALL.CSV" CACHE FILEPATH
     "The postal data file installed beside the programs (scripts/setup.sh builds it)")
 set(KELVORA_MAINTAINER "Kelvora developers <kelvora@example.org>" CACHE STRING

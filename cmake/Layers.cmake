@@ -19,3 +19,11 @@ function(kelvora_layer target root folder)
   endforeach()
   target_include_directories(${target} PUBLIC ${staging})
 endfunction()
+
+# kelvora_platform_header(target header): the platform library's header is also included as
+# "desktop/<name>", so that a front-end names this platform's services without asking which it is.
+function(kelvora_platform_header target header)
+  get_filename_component(name ${header} NAME)
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header}
+       ${CMAKE_BINARY_DIR}/layers/${target}/desktop/${name} SYMBOLIC)
+endfunction()

@@ -24,6 +24,21 @@ def addressTarget($form): if $form == "as written" then 99.8 elif $form == "read
                           else 99.5 end;
 def addressProcess($name): $addressProcess[0].results[] | select(.command == $name)
                            | (.user + .system) * 1e6;
+# The development set's area rows per source (bench_address reads them where the set is).
+def devSetRows:
+  [$address[0].benchmarks[] | select(.name | test("^address/devset/.*_median$"))
+   | {source: (.name | sub("^address/devset/"; "") | sub("_median$"; "")),
+      addresses, right: (.right_percent * .addresses / 100)}] as $sets
+  | if ($sets | length) == 0 then "development set: not there, left out"
+    else
+      ($sets | map(.addresses) | add) as $all | ($sets | map(.right) | add) as $right
+      | ($sets[] | row(["development set: " + .source, (.addresses | tostring),
+                        "\(.right / .addresses * 100000 | round / 1000) %", "", "", ""])),
+        row(["development set: all area rows", ($all | tostring),
+             "\($right / $all * 100000 | round / 1000) %", "≥ 99.0 %",
+             mark($right / $all * 100 >= 99.0), ""])
+    end;
+
 def addressRows:
   if ($address[0].benchmarks | length) == 0 then "address matcher: no address index, left out"
   else
@@ -39,6 +54,7 @@ def addressRows:
               "\($right * 1000 | round / 1000) %", "≥ \(addressTarget($form)) %",
               mark($right >= addressTarget($form)),
               (addressMicros("accuracy/" + $form) | fmt)])),
+      (devSetRows),
       (addressMicros("accuracy/as written")) as $match
       | row(["match per address (as written)", ($match | fmt), "code lookup \($codeLookup | fmt)",
              ($match / $codeLookup | ratio), "≤ 3x", mark($match <= 3 * $codeLookup)]),
@@ -60,6 +76,21 @@ def addressRows:
       ($memory[0].reading_kib / 1024) as $readingMiB
       | row(["peak memory: search --reading", "\($readingMiB * 10 | round / 10) MiB", "", "", "",
              ""])
+  end;
+
+# The Python module's batch over the development set, where bench.sh had it and the module.
+def pythonRows:
+  if ($python[0] | length) == 0 then "python match_addresses: no development set or no module, left out"
+  else
+    ($addressList[0].benchmarks[] | select(.name == "address/list_median") | .seconds_per_address * 1e6)
+      as $matcher
+    | ($python[0].seconds_per_address * 1e6) as $batch
+    | ($python[0].seconds_per_address_with_code * 1e6) as $withCode
+    | row(["python match_addresses (\($python[0].addresses) addresses)", ($batch | fmt),
+           "matcher \($matcher | fmt)", ($batch / $matcher | ratio), "≤ 1.5x",
+           mark($batch <= 1.5 * $matcher)]),
+      row(["python match_addresses, each .code read", ($withCode | fmt),
+           "matcher \($matcher | fmt)", ($withCode / $matcher | ratio), "", ""])
   end;
 
 (core("search/bare_read")) as $bare
@@ -102,5 +133,6 @@ def addressRows:
        mark($coldMiB <= 40)]),
   row(["peak memory: lookup", "\($lookupMiB * 10 | round / 10) MiB", "", "", "≤ 40 MiB",
        mark($lookupMiB <= 40)]),
-  addressRows
+  addressRows,
+  pythonRows
 )

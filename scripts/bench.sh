@@ -11,7 +11,8 @@ out=build/bench
 mkdir -p "$out"
 
 cmake --preset default >/dev/null
-cmake --build build/default -j2 --target bench_core bench_window bench_address kelvora-cli >/dev/null
+cmake --build build/default -j2 --target bench_core bench_window bench_address bench_address_list \
+  kelvora-cli kelvora_python >/dev/null
 cli=build/default/src/ui/cli/kelvora-cli
 repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
 
@@ -81,6 +82,21 @@ else
   reading_kib=0
 fi
 
+# The Python module's match_addresses over the development set's addresses (read in place), and
+# the matcher's own time per address over the same list.
+devset=${KELVORA_DEVSET:-/work/shared/data/addresses/devset.tsv}
+if [[ -e $devset && -e "${address_data%.*}.index.tsv" ]]; then
+  echo "== the Python module's batch over $devset (bench/python-batch.py, bench_address_list)"
+  build/default/bench/bench_address_list "${repeat[@]}" --benchmark_out="$out/address-list.json" \
+    "$address_data" "$devset" >/dev/null
+  PYTHONPATH=build/default/python/lib/python3/dist-packages /usr/bin/python3 bench/python-batch.py \
+    "$address_data" "$devset" >"$out/python.json"
+else
+  echo "== no development set at $devset (KELVORA_DEVSET) or no address index: the Python figure is left out"
+  echo '{"benchmarks": []}' >"$out/address-list.json"
+  echo '{}' >"$out/python.json"
+fi
+
 rm -rf "$XDG_CACHE_HOME"
 cold=$(peak "$cli" search --data "$data" 1000001)
 jq -n --arg search "$(peak "$cli" search --data "$data" 1000001)" \
@@ -95,6 +111,7 @@ jq -r -n -f scripts/bench-table.jq \
   --slurpfile process "$out/process.json" --slurpfile cold "$out/process-cold.json" \
   --slurpfile memory "$out/memory.json" --slurpfile address "$out/address.json" \
   --slurpfile addressProcess "$out/address-process.json" \
+  --slurpfile addressList "$out/address-list.json" --slurpfile python "$out/python.json" \
   | tee "$out/table.txt"
-echo "raw results: $out/{core,window,process,process-cold,memory,address,address-process}.json;" \
+echo "raw results: $out/{core,window,process,process-cold,memory,address,address-process,address-list,python}.json;" \
   "table: $out/table.txt"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package: builds it with CPack from the Linux build, checks it with lintian in pedantic
-# mode (nothing reported but what an override in packaging/linux/lintian-overrides justifies), checks
-# that apt can resolve its dependencies here, then installs it with dpkg --root into an empty root
-# in build/ (a debootstrap chroot would take longer than this suite may), runs the installed
-# kelvora-cli info, checks the hardening of the programs, the documentation, the menu entry, the
-# icons and the AppStream metainfo (the desktop and AppStream validators report nothing), removes
-# the package and checks that nothing of it remains.
+# The Debian packages kelvora and python3-kelvora: builds them with CPack from the Linux build,
+# checks them with lintian in pedantic mode (nothing reported but what an override in
+# packaging/linux/lintian-overrides justifies), checks that apt can resolve their dependencies here,
+# then installs them with dpkg --root into an empty root in build/ (a debootstrap chroot would take
+# longer than this suite may), runs the installed kelvora-cli info and the installed Python module,
+# checks the hardening of the programs and the module, the documentation, the menu entry, the icons
+# and the AppStream metainfo (the desktop and AppStream validators report nothing), removes the
+# packages and checks that nothing of them remains.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -18,23 +19,27 @@ done
 
 build=build/default
 cmake --preset default >/dev/null
-cmake --build "$build" -j2 --target kelvora kelvora-cli kelvora_packaging_files
+cmake --build "$build" -j2 --target kelvora kelvora-cli kelvora_packaging_files kelvora_python \
+  kelvora_python_docs
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/package/kelvora_*.deb)
-echo "package: $deb"
-dpkg-deb --field "$deb" Package Version Depends Recommends
+python_deb=$(ls "$build"/package/python3-kelvora_*.deb)
+for package in "$deb" "$python_deb"; do
+  echo "package: $package"
+  dpkg-deb --field "$package" Package Version Depends Recommends
+done
 
 fail() { echo "package check: FAILED: $*" >&2; exit 1; }
 
 # Every tag, down to the pedantic and experimental ones, fails the check, but for those that
 # packaging/linux/lintian-overrides justifies.
-lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental "$deb" ||
+lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental "$deb" "$python_deb" ||
   fail "lintian reports tags (above)"
 
 # apt resolves every dependency from the configured sources.
 if [[ $(id -u) -eq 0 ]]; then
-  apt-get install --simulate "./$deb" >"$build/package/apt-simulate.log" 2>&1 ||
+  apt-get install --simulate "./$deb" "./$python_deb" >"$build/package/apt-simulate.log" 2>&1 ||
     { cat "$build/package/apt-simulate.log" >&2; fail "apt cannot resolve the dependencies"; }
 fi
 
@@ -43,8 +48,8 @@ rm -rf "$root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg_root() { fakeroot dpkg --root="$root" --force-not-root --force-depends --log=/dev/null "$@"; }
-dpkg_root --install "$deb" >"$build/package/dpkg.log" 2>&1 ||
-  { cat "$build/package/dpkg.log" >&2; fail "dpkg cannot install the package"; }
+dpkg_root --install "$deb" "$python_deb" >"$build/package/dpkg.log" 2>&1 ||
+  { cat "$build/package/dpkg.log" >&2; fail "dpkg cannot install the packages"; }
 
 # The installed tool finds its data beside it through the link in bin.
 info=$("$root/usr/bin/kelvora-cli" info)
@@ -55,6 +60,15 @@ data_date=$(date -r "$build/../data/qlKEN_ALL.CSV" +%Y/%-m/%-d)
 grep -qx "データの日付 / data date: $data_date" <<<"$info" ||
   fail "the installed data's date is not $data_date, the date of the data"
 grep -q "^件数 / records: [1-9]" <<<"$info" || fail "no records"
+
+# The installed module finds the installed data from its own place in the system's Python path.
+python_path=$root/usr/lib/python3/dist-packages
+code=$(XDG_CACHE_HOME="$root/tmp/cache" PYTHONPATH="$python_path" PYTHONDONTWRITEBYTECODE=1 \
+  /usr/bin/python3 -c "import kelvora; data = kelvora.open()
+print(data.path); print(data.match_address('東京都新宿区西新宿2-8-1').code)")
+[[ ${code/$root/} == $'/usr/lib/kelvora/qlKEN_ALL.CSV\n160-0023' ]] ||
+  fail "the installed module answered: $code"
+rm -rf "$root/tmp"
 
 # The programs are hardened: PIE, stack protector, fortified calls, read-only relocations bound
 # at start.
@@ -68,10 +82,12 @@ hardened() {  # hardened PROGRAM: what of the hardening the program lacks, one p
   grep -q '__stack_chk_fail' <<<"$symbols" || echo "stack protector"
   grep -Eq '__[a-z]+_chk\b' <<<"$symbols" || echo "fortified calls (_FORTIFY_SOURCE)"
 }
-for program in kelvora kelvora-cli; do
-  lacks=$(hardened "$root/usr/lib/kelvora/$program")
-  [[ -z $lacks ]] || fail "/usr/lib/kelvora/$program lacks: $lacks"
+for program in lib/kelvora/kelvora lib/kelvora/kelvora-cli lib/python3/dist-packages/kelvora.*.so; do
+  lacks=$(hardened "$root"/usr/$program)
+  [[ -z $lacks ]] || fail "/usr/$program lacks: $lacks"
 done
+[[ -s $root/usr/share/doc/python3-kelvora/copyright && -s $root/usr/share/doc/python3-kelvora/python.md.gz ]] ||
+  fail "no /usr/share/doc/python3-kelvora/copyright or python.md.gz"
 
 # The documentation lies where Debian wants it; the program folder keeps the manual F1 opens as a
 # link to it.
@@ -116,11 +132,12 @@ done
 
 # The settings a user's run made are the user's: removing the package leaves them alone, and
 # nothing of the package.
-dpkg_root --purge kelvora >>"$build/package/dpkg.log" 2>&1 ||
-  { cat "$build/package/dpkg.log" >&2; fail "dpkg cannot remove the package"; }
+dpkg_root --purge python3-kelvora kelvora >>"$build/package/dpkg.log" 2>&1 ||
+  { cat "$build/package/dpkg.log" >&2; fail "dpkg cannot remove the packages"; }
 user_settings=$root/home/user/.config/kelvora/rvt.ini
 mkdir -p "$(dirname "$user_settings")"
 printf '\r\n0\r\n1\r\n1\r\n0\r\n\r\n\r\n\r\n' >"$user_settings"
 left=$(find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg*" -not -type d)
 [[ $left == "$user_settings" ]] || fail "left after removal besides the user's settings: ${left/$user_settings/}"
-echo "package check: $(basename "$deb") passed (lintian, installed and removed with dpkg --root)"
+echo "package check: $(basename "$deb") and $(basename "$python_deb") passed (lintian, installed and" \
+  "removed with dpkg --root)"

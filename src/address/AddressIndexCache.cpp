@@ -66,8 +66,8 @@ void WriteImage(CacheFiles& cache, const std::string& name, const std::string& k
     cache.Write(name, [&](const std::function<void(const void*, size_t)>& put) {
         WriteAddressIndexImage(index, key, put);
     });
-    PruneCacheImages(cache, kImagePrefix, name, [&cache](std::span<const unsigned char> image) {
-        return IsCurrent(cache, AddressIndexImageKey(image));
+    PruneCacheImages(cache, kImagePrefix, name, [&cache](const MappedFile& image) {
+        return IsCurrent(cache, AddressIndexImageKey({image.data, image.size}, &image));
     });
 }
 

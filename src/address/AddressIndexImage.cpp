@@ -53,10 +53,11 @@ void WriteAddressIndexImage(const AddressIndex& index, std::string_view key,
 }
 
 std::optional<AddressIndex> OpenAddressIndexImage(std::span<const unsigned char> image,
-                                                  std::shared_ptr<const void> owner,
+                                                  std::shared_ptr<const MappedFile> file,
                                                   std::string_view key,
                                                   std::function<AddressIndex()> reload) {
-    std::optional<ImageArrays> opened = OpenArrayImage(image, kMagic, key, kElementSizes);
+    std::optional<ImageArrays> opened =
+        OpenArrayImage(image, file.get(), kMagic, key, kElementSizes);
     if (!opened || opened->arrays[7].size() != sizeof(std::uint64_t)) return std::nullopt;
     const std::vector<std::span<const unsigned char>>& arrays = opened->arrays;
     // The record count lies in the last block, checked here at once as it is small.
@@ -75,12 +76,12 @@ std::optional<AddressIndex> OpenAddressIndexImage(std::span<const unsigned char>
                                            Elements<std::uint32_t>(arrays[4]),
                                            Text(arrays[5]),
                                            Elements<std::uint32_t>(arrays[6])};
-    return AddressIndex(indexArrays, static_cast<size_t>(recordCount), std::move(owner),
+    return AddressIndex(indexArrays, static_cast<size_t>(recordCount), std::move(file),
                         std::move(opened->sums), std::move(reload));
 }
 
-std::string AddressIndexImageKey(std::span<const unsigned char> image) {
-    return ArrayImageKey(image, kMagic, kElementSizes);
+std::string AddressIndexImageKey(std::span<const unsigned char> image, const MappedFile* file) {
+    return ArrayImageKey(image, file, kMagic, kElementSizes);
 }
 
 }  // namespace kelvora

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "address/AddressIndex.h"
+#include "desktop/CacheFiles.h"
 
 namespace kelvora {
 
@@ -17,15 +18,17 @@ namespace kelvora {
 void WriteAddressIndexImage(const AddressIndex& index, std::string_view key,
                             const std::function<void(const void* data, size_t size)>& write);
 
-// The index of the image in place: image must stay as it is while owner lives, and the index
-// holds owner. Nothing unless the head is sound and made for key. reload gives the index afresh
-// when a block turns out damaged.
+// The index of the image in place: image is the file's memory (file->data, file->size), whose
+// parts are taken as they are read, or, without a file, memory that stays as it is while the
+// index lives. The index holds file. Nothing unless the head and the blocks' checksums are sound
+// and the head was made for key. reload gives the index afresh when a block turns out damaged.
 std::optional<AddressIndex> OpenAddressIndexImage(std::span<const unsigned char> image,
-                                                  std::shared_ptr<const void> owner,
+                                                  std::shared_ptr<const MappedFile> file,
                                                   std::string_view key,
                                                   std::function<AddressIndex()> reload);
 
-// The key an index image was made for; "" when its head is not sound.
-std::string AddressIndexImageKey(std::span<const unsigned char> image);
+// The key an index image was made for; "" when its head is not sound. file as above.
+std::string AddressIndexImageKey(std::span<const unsigned char> image,
+                                 const MappedFile* file = nullptr);
 
 }  // namespace kelvora

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "address/AddressNumber.h"
+
 namespace kelvora {
 namespace {
 
@@ -59,6 +61,84 @@ constexpr std::pair<char16_t, char16_t> kCharFolds[] = {
     {u'峯', u'峰'},
     {u'嶋', u'島'},
     {u'嶌', u'島'},
+    {u'萬', u'万'},
+    {u'釆', u'采'},  // 釆 (distinguish) typed for 采 (三郷市采女)
+    {u'鍜', u'鍛'},
+    {u'藪', u'薮'},
+    {u'螢', u'蛍'},
+    {u'祗', u'祇'},
+    {u'雞', u'鶏'},
+    {u'鷄', u'鶏'},
+    {u'餠', u'餅'},
+    {u'檮', u'梼'},
+    {u'鰺', u'鯵'},
+    {u'竈', u'釜'},  // 塩竈市 is written 塩釜市
+    {u'竃', u'釜'},
+    {u'鹽', u'塩'},
+    {u'澁', u'渋'},
+    {u'櫻', u'桜'},
+    {u'驛', u'駅'},
+    {u'學', u'学'},
+    {u'團', u'団'},
+    {u'與', u'与'},
+    {u'壽', u'寿'},
+    {u'豐', u'豊'},
+    {u'實', u'実'},
+    {u'當', u'当'},
+    {u'舊', u'旧'},
+    {u'臺', u'台'},
+    {u'縣', u'県'},
+    {u'區', u'区'},
+    {u'廳', u'庁'},
+    {u'邨', u'村'},
+    {u'蘆', u'芦'},
+    {u'黑', u'黒'},
+    {u'靜', u'静'},
+    {u'淺', u'浅'},
+    {u'麥', u'麦'},
+    {u'龜', u'亀'},
+    {u'兒', u'児'},
+    {u'莊', u'荘'},
+    {u'栁', u'柳'},
+    {u'桒', u'桑'},
+    {u'寳', u'宝'},
+    {u'寶', u'宝'},
+    {u'峽', u'峡'},
+    {u'嶽', u'岳'},
+    {u'乘', u'乗'},
+    {u'傳', u'伝'},
+    {u'來', u'来'},
+    {u'圓', u'円'},
+    {u'瀧', u'滝'},
+    {u'灣', u'湾'},
+    {u'狹', u'狭'},
+    {u'穗', u'穂'},
+    {u'竝', u'並'},
+    {u'經', u'経'},
+    {u'繩', u'縄'},
+    {u'舍', u'舎'},
+    {u'萠', u'萌'},
+    {u'蠣', u'蛎'},
+    {u'衞', u'衛'},
+    {u'辨', u'弁'},
+    {u'醫', u'医'},
+    {u'鐵', u'鉄'},
+    {u'關', u'関'},
+    {u'隱', u'隠'},
+    {u'雙', u'双'},
+    {u'靈', u'霊'},
+    {u'顯', u'顕'},
+    {u'體', u'体'},
+    {u'黃', u'黄'},
+    {u'點', u'点'},
+    {u'齒', u'歯'},
+    {u'舖', u'舗'},
+    {u'曉', u'暁'},
+    {u'增', u'増'},
+    {u'齋', u'斎'},
+    {u'齊', u'斉'},
+    {u'濵', u'浜'},
+    {u'塲', u'場'},
     // Hyphens and their look-alikes; the long vowel mark only after a digit (kContextFolds).
     {u'−', u'-'},
     {u'‐', u'-'},
@@ -84,6 +164,12 @@ constexpr std::pair<char16_t, char16_t> kCharFolds[] = {
     {u'･', u'・'},
 };
 
+// The compatibility ideographs and the radicals as Unicode decomposes them (the Kangxi radical
+// ⽂ U+2F42 is 文).
+constexpr std::pair<char16_t, char16_t> kIdeographFolds[] = {
+#include "IdeographFolds.inc"
+};
+
 // Half-width katakana U+FF66 to U+FF9D as full-width letters.
 constexpr std::u16string_view kHalfKatakana =
     u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
@@ -104,6 +190,7 @@ std::array<char16_t, 0x10000> BuildFoldTable() {
     for (char16_t c = 0xFF01; c <= 0xFF5E; ++c) table[c] = static_cast<char16_t>(c - 0xFEE0);
     for (char16_t c = 0x3041; c <= 0x3096; ++c) table[c] = static_cast<char16_t>(c + 0x60);
     for (size_t i = 0; i < kHalfKatakana.size(); ++i) table[0xFF66 + i] = kHalfKatakana[i];
+    for (const auto& [from, to] : kIdeographFolds) table[from] = to;
     for (const auto& [from, to] : kCharFolds) table[from] = to;
     // Folds of folds: a hiragana small letter becomes a katakana one, then a large one.
     for (char16_t& to : table) {
@@ -141,15 +228,15 @@ std::u16string KanjiNumber(std::u16string_view run) {
     for (char16_t c : run) {
         const size_t d = kKanjiDigits.find(c);
         if (d != std::u16string_view::npos) {
-            digit =
-                positional ? std::max(digit, 0L) * 10 + static_cast<long>(d) : static_cast<long>(d);
+            digit = positional ? AppendDigit(std::max(digit, 0L), static_cast<long>(d))
+                               : static_cast<long>(d);
         } else {
             const long unit = c == u'十' ? 10 : 100;
-            value += (digit < 0 ? 1 : digit) * unit;
+            value = AddCapped(value, (digit < 0 ? 1 : digit) * unit);
             digit = -1;
         }
     }
-    if (digit > 0 || (digit == 0 && positional)) value += digit;
+    if (digit > 0 || (digit == 0 && positional)) value = AddCapped(value, digit);
     std::u16string out;
     for (char c : std::to_string(value)) out += static_cast<char16_t>(c);
     return out;

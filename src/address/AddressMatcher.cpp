@@ -5,11 +5,13 @@
 #include <cctype>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <utility>
 
 #include "address/AddressKey.h"
+#include "address/FormerMunicipalities.h"
 #include "address/TownNote.h"
 
 namespace kelvora {
@@ -21,17 +23,29 @@ enum Script { kWritten = 0, kRead = 1, kScripts = 2 };
 using RowList = std::vector<std::uint32_t>;
 using KeyMap = std::unordered_map<std::u16string, RowList>;
 
-// Prefixes of a town that people write or leave out.
+// Prefixes of a town, or of a part of it, that people write or leave out: 大字尼寺,
+// 大和町大字尼寺 for 大和町尼寺.
 constexpr std::u16string_view kTownPrefixes[] = {u"大字", u"字"};
+
+// The end of a designated city's name before its ward (福岡市南区), and of the ward.
+constexpr char16_t kCityEnd = u'市';
+constexpr char16_t kWardEnd = u'区';
+// The lengths of an old town's name that a town keeps in front of its own (神田三崎町, 千住旭町,
+// 山古志虫亀) and that people leave out.
+constexpr std::pair<size_t, size_t> kOldTownName = {2, 3};
+// The shortest part of a city's name that, written twice, is read once.
+constexpr size_t kShortestRepeat = 2;
+// The ends of the names of prefectures and cities: a city read without its 市 is not followed by
+// one of them (青森県 is no 青森市).
+constexpr std::u16string_view kNameEnds = u"都道府県市区町村郡";
+// The shortest town name a near miss is looked for.
+constexpr size_t kShortestNearName = 3;
+// The unit of Hokkaido's numbered streets (北一条西).
+constexpr char16_t kJo = u'条';
 
 // The endings of Kyoto's street phrases (烏丸通高辻下る, 夷川通釜座西入), as keys.
 constexpr std::u16string_view kStreetPhraseEnds[] = {u"上ル", u"下ル", u"西入", u"東入"};
 constexpr std::u16string_view kStreet = u"通";
-
-// The note of a municipality's row for addresses whose number follows a name directly:
-// "大島町の次に番地がくる場合" (the name a town's) or "いの町の次に番地がくる場合" (the
-// municipality's own).
-constexpr std::u16string_view kNumberFollowsNote = u"ノ次ニ番地ケクル場合";
 
 // Company forms that an office's name may carry or not, as keys.
 constexpr std::u16string_view kCompanyForms[] = {
@@ -50,6 +64,10 @@ constexpr std::u16string_view kCompanyForms[] = {
 // the office (豊洲ＩＨＩビル).
 constexpr std::u16string_view kBuildingWords[] = {
     u"ビル", u"タワー", u"棟", u"館", u"センター", u"プラザ", u"ハウス", u"庁舎", u"会館"};
+
+// Characters that, after an office's name, place the address inside the office: 内 (inside)
+// and 店 (a shop of it).
+constexpr std::u16string_view kInsideAnOffice = u"内店";
 
 // The suffixes of a prefecture's name that may be left out, written and read.
 constexpr std::pair<std::u16string_view, std::u16string_view> kPrefectureSuffixes[] = {
@@ -77,9 +95,15 @@ bool NamesOffice(std::u16string_view text, std::u16string_view name) {
         std::u16string_view after = text.substr(at + name.size());
         while (!after.empty() && after.front() < 0x80 && std::isalnum(after.front()))
             after.remove_prefix(1);
-        if (std::none_of(std::begin(kBuildingWords), std::end(kBuildingWords),
-                         [&](std::u16string_view word) { return after.starts_with(word); }))
-            return true;
+        if (std::any_of(std::begin(kBuildingWords), std::end(kBuildingWords),
+                        [&](std::u16string_view word) { return after.starts_with(word); }))
+            continue;
+        // A floor, a shop or a place inside it after the name: a tenant's address in the
+        // office's building (帝国ホテル本館4階, 鳥取大学医学部内).
+        if (ReadFloor(after) >= 0 ||
+            after.find_first_of(kInsideAnOffice) != std::u16string_view::npos)
+            continue;
+        return true;
     }
     return false;
 }
@@ -100,22 +124,39 @@ struct City {
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
     std::array<KeyMap, kScripts> towns;
+    // Towns by names people write for them: without their 町 or 村 (弘明寺 for 弘明寺町), or
+    // without the old town's name in front (三崎町 for 神田三崎町); a name two towns would share
+    // is in neither.
+    KeyMap looseTowns;
     std::array<size_t, kScripts> longestTown{};
     KeyMap offices;  // by the written town key
     std::unordered_map<std::u16string, std::vector<std::u16string>>
         buildings;  // town → its buildings
 };
 
+// A name a city is found by: its own, or another that people write for it (a designated city's
+// ward alone, the designated city without its ward, a former municipality).
+struct CityName {
+    int city = 0;
+    bool own = true;
+    char16_t leftOut = 0;       // the 市 or 区 the name leaves out, which then does not follow it
+    std::u16string townPrefix;  // a former municipality's name that its towns keep in front
+    std::u16string formerName;  // the former municipality, as Japan Post lists it
+};
+
 struct Gazetteer {
     std::unordered_map<std::u16string, int> prefectures;
     size_t longestPrefecture = 0;
-    std::unordered_map<std::u16string, std::vector<int>> cities;
+    std::unordered_map<std::u16string, std::vector<CityName>> cities;
     size_t longestCity = 0;
 };
 
 // One reading of an address: a city, and the town found in it.
 struct Reading {
     int city = -1;
+    bool ownName = true;     // the city read by its own name
+    bool looseTown = false;  // the town read by a name of looseTowns
+    std::u16string formerName;
     size_t cityEnd = 0;
     const RowList* townRows = nullptr;
     std::u16string townKey;
@@ -167,9 +208,11 @@ struct AddressMatcher::Tables {
 private:
     int AddPrefecture(const AddressPlace& place);
     int AddCity(const AddressPlace& place, int prefecture);
+    void AddCityName(Script script, const std::u16string& key, CityName name);
+    void AddOtherCityNames();
     void AddTown(City& city, Script script, const std::u16string& key, std::uint32_t row) const;
     const City& Prepared(int cityId) const;
-    std::optional<Reading> FindTown(const std::u16string& text, Script script, int cityId,
+    std::optional<Reading> FindTown(const std::u16string& text, Script script, const CityName& name,
                                     size_t at) const;
     Decision Decide(const std::u16string& text, const Reading& reading, Script script,
                     std::u16string_view leadingCode) const;
@@ -179,6 +222,7 @@ private:
                                             std::u16string_view rest,
                                             std::u16string_view leadingCode) const;
     std::vector<std::u16string> Codes(RowList rows) const;
+    RowList NearTowns(const std::u16string& text, const Reading& reading, Script script) const;
 };
 
 int AddressMatcher::Tables::AddPrefecture(const AddressPlace& row) {
@@ -222,18 +266,66 @@ int AddressMatcher::Tables::AddCity(const AddressPlace& row, int prefecture) {
         const std::u16string_view key = keys[script];
         if (key.empty() || cities[id].named[script]) continue;
         cities[id].named[script] = true;
-        Gazetteer& gazetteer = gazetteers[script];
-        gazetteer.cities[std::u16string(key)].push_back(id);
-        gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
+        AddCityName(static_cast<Script>(script), std::u16string(key), {id, true, 0, {}, {}});
         const std::u16string_view district =
             script == kWritten ? kDistrict.first : kDistrict.second;
         const size_t at = key.find(district);
         if (keys[kWritten].find(kDistrict.first) != std::u16string::npos &&
             at != std::u16string::npos && at + district.size() < key.size()) {
-            gazetteer.cities[std::u16string(key.substr(at + district.size()))].push_back(id);
+            AddCityName(static_cast<Script>(script),
+                        std::u16string(key.substr(at + district.size())), {id, true, 0, {}, {}});
         }
     }
     return id;
+}
+
+void AddressMatcher::Tables::AddCityName(Script script, const std::u16string& key, CityName name) {
+    Gazetteer& gazetteer = gazetteers[script];
+    gazetteer.cities[key].push_back(std::move(name));
+    gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
+}
+
+// The names people write for a city other than its own: a designated city's ward alone (名東区)
+// or the city without its ward (福岡市, the town then decides the ward), and the former
+// municipalities, whose towns keep their names under the new city or ward (清水市旭町) or keep the
+// old name in front (幡豆郡一色町開正 for 西尾市一色町開正).
+void AddressMatcher::Tables::AddOtherCityNames() {
+    std::unordered_map<std::u16string, std::vector<int>> byName;  // prefecture and city keys
+    const size_t count = cities.size();
+    for (size_t id = 0; id < count; ++id) {
+        const City& city = cities[id];
+        const std::u16string prefecture = AddressKeyText(prefectures[city.prefecture]);
+        const std::u16string key = AddressKeyText(city.name).substr(prefecture.size());
+        byName[prefecture + key].push_back(static_cast<int>(id));
+        // A city or Tokyo's ward without its 市 or 区 (富士宮三園平, 世田谷奥沢).
+        const bool plainCity = key.back() == kCityEnd && key.find(kCityEnd) + 1 == key.size();
+        const bool tokyoWard = key.back() == kWardEnd && key.find(kCityEnd) == std::u16string::npos;
+        if (key.size() >= 3 && (plainCity || tokyoWard) &&
+            key.find(kDistrict.first) == std::u16string::npos)
+            AddCityName(kWritten, key.substr(0, key.size() - 1),
+                        {static_cast<int>(id), false, key.back(), {}, {}});
+        const size_t cityEnd = key.find(kCityEnd);
+        if (cityEnd == std::u16string::npos || cityEnd + 2 >= key.size() ||
+            key.back() != kWardEnd || key.find(kDistrict.first) != std::u16string::npos)
+            continue;
+        AddCityName(kWritten, key.substr(cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
+        AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
+        byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
+    }
+    for (const FormerMunicipality& former : FormerMunicipalities()) {
+        const std::u16string prefecture = AddressKeyText(former.prefecture);
+        const auto found = byName.find(prefecture + AddressKeyText(former.current));
+        if (found == byName.end()) continue;
+        const std::u16string key = AddressKeyText(former.former);
+        const size_t district = key.find(kDistrict.first);
+        const std::u16string bare =
+            district == std::u16string::npos ? key : key.substr(district + 1);
+        for (int id : found->second) {
+            CityName name{id, false, 0, bare, std::u16string(former.former)};
+            AddCityName(kWritten, key, name);
+            if (bare != key) AddCityName(kWritten, bare, name);
+        }
+    }
 }
 
 void AddressMatcher::Tables::AddTown(City& city, Script script, const std::u16string& key,
@@ -257,6 +349,7 @@ void AddressMatcher::Tables::Build() {
             prefecture = AddPrefecture(place);
         cities[AddCity(place, prefecture)].places.push_back(place.rows);
     }
+    AddOtherCityNames();
 }
 
 // A city's towns, offices and buildings are read from its rows when an address first names it:
@@ -284,17 +377,17 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
         const std::u16string noteKey = AddressKeyText(row.note);
         notes[i] = ParseTownNote(noteKey);
         if (row.town.empty()) {
-            const size_t follows = noteKey.find(kNumberFollowsNote);
-            if (follows == std::u16string::npos ||
-                follows + kNumberFollowsNote.size() != noteKey.size()) {
+            // "大島町の次に番地がくる場合" names a town, "いの町の次に…" the municipality itself.
+            auto follows = ParseNumberFollowsNote(noteKey);
+            if (!follows) {
                 city.wholeRows.push_back(i);
                 continue;
             }
-            const std::u16string name = noteKey.substr(0, follows);
-            if (AddressKeyText(row.city).ends_with(name)) {
+            notes[i] = std::move(follows->numbers);
+            if (AddressKeyText(row.city).ends_with(follows->name)) {
                 city.numberRows.push_back(i);
             } else {
-                AddTown(city, kWritten, StripTownPrefix(name), i);
+                AddTown(city, kWritten, StripTownPrefix(follows->name), i);
             }
             continue;
         }
@@ -314,48 +407,185 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
             }
         }
     }
+    // A town whose name ends in 町 or 村 is written without it as often as not, and a town
+    // named after an old town in front of its own name without that old name.
+    KeyMap loose;
+    std::set<std::u16string> shared;
+    const auto addLoose = [&](std::u16string name, const RowList& list) {
+        if (name.size() < 2 || city.towns[kWritten].contains(name)) return;
+        if (!loose.emplace(std::move(name), list).second) shared.insert(name);
+    };
+    for (const auto& [key, list] : city.towns[kWritten]) {
+        if (notes[list.front()].kind == NoteKind::Floor) continue;
+        if (key.back() == u'町' || key.back() == u'村')
+            addLoose(key.substr(0, key.size() - 1), list);
+        for (size_t front = kOldTownName.first; front <= kOldTownName.second; ++front) {
+            if (key.size() >= front + 2 && IsKanji(key[front])) addLoose(key.substr(front), list);
+        }
+    }
+    for (auto& [name, list] : loose) {
+        if (!shared.contains(name)) city.looseTowns.emplace(name, std::move(list));
+    }
     return city;
 }
 
+namespace {
+
+// A text to look a town up in, and for each of its characters the address key's character it
+// stands for; the characters of a prefix put in front stand for the first one.
+struct Probe {
+    std::u16string text;
+    std::vector<size_t> origin;
+};
+
+// Whether c names a direction of Hokkaido's 条 and 丁目 (北1条西2丁目).
+bool IsDirection(char16_t c) { return c == u'北' || c == u'南' || c == u'東' || c == u'西'; }
+
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The probe of text from from, after prefix. Loosely, it also leaves out the prefixes of a town's
+// parts (大和町大字尼寺) and puts in the 条 that Hokkaido's addresses leave out (北1西2 for
+// 北1条西2).
+Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, bool loose) {
+    Probe probe;
+    probe.text = prefix;
+    probe.origin.assign(prefix.size(), from);
+    for (size_t at = from; at < text.size();) {
+        if (loose) {
+            const auto dropped = std::find_if(
+                std::begin(kTownPrefixes), std::end(kTownPrefixes),
+                [&](std::u16string_view p) { return text.compare(at, p.size(), p) == 0; });
+            if (dropped != std::end(kTownPrefixes)) {
+                at += dropped->size();
+                continue;
+            }
+        }
+        probe.text += text[at];
+        probe.origin.push_back(at++);
+        if (loose && IsAsciiDigit(probe.text.back()) && at < text.size() && IsDirection(text[at])) {
+            size_t start = probe.text.size() - 1;
+            while (start > 0 && IsAsciiDigit(probe.text[start - 1])) --start;
+            if (start > 0 && IsDirection(probe.text[start - 1])) {
+                probe.text += kJo;
+                probe.origin.push_back(at - 1);
+            }
+        }
+    }
+    return probe;
+}
+
+// Whether MakeProbe would read text loosely any differently.
+bool ReadsLoosely(const std::u16string& text, size_t from) {
+    if (text.find(u'字', from) != std::u16string::npos) return true;
+    for (size_t at = from + 1; at + 1 < text.size(); ++at) {
+        if (IsAsciiDigit(text[at]) && IsDirection(text[at + 1]) && IsDirection(text[at - 1]))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& text, Script script,
-                                                        int cityId, size_t at) const {
-    const City& city = Prepared(cityId);
-    const auto longestAt = [&](size_t from) -> std::optional<Reading> {
-        for (size_t length = std::min(city.longestTown[script], text.size() - from); length > 0;
+                                                        const CityName& name, size_t at) const {
+    const City& city = Prepared(name.city);
+    // The longest town at the start of a probe, which must reach past its prefix.
+    const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<Reading> {
+        for (size_t length = std::min(city.longestTown[script], probe.text.size()); length > prefix;
              --length) {
-            const auto found = city.towns[script].find(text.substr(from, length));
-            if (found != city.towns[script].end()) {
+            const std::u16string_view key = std::u16string_view(probe.text).substr(0, length);
+            auto found = city.towns[script].find(std::u16string(key));
+            const bool looseTown = found == city.towns[script].end();
+            if (looseTown && script == kWritten) found = city.looseTowns.find(std::u16string(key));
+            // A town read by a loose name is followed by its numbers, not by more of a name.
+            const size_t after = probe.origin[length - 1] + 1;
+            if (looseTown && after < text.size() && IsKanji(text[after])) continue;
+            if (found != city.towns[script].end() && found != city.looseTowns.end()) {
                 Reading reading;
-                reading.city = cityId;
+                reading.looseTown = looseTown;
+                reading.city = name.city;
+                reading.ownName = name.own;
+                reading.formerName = name.formerName;
                 reading.cityEnd = at;
                 reading.townRows = &found->second;
                 reading.townKey = found->first;
-                reading.townEnd = from + length;
+                reading.townEnd = probe.origin[length - 1] + 1;
                 return reading;
             }
         }
         return std::nullopt;
+    };
+    const auto longestAt = [&](size_t from) {
+        return longestIn(MakeProbe({}, text, from, false), 0);
     };
     std::vector<size_t> starts{at};
     for (std::u16string_view prefix : kTownPrefixes) {
         if (std::u16string_view(text).substr(at).starts_with(prefix))
             starts.push_back(at + prefix.size());
     }
+    // The town as written, then read loosely, then under the former municipality's name; the
+    // one that reads furthest.
+    const bool loosely = ReadsLoosely(text, at);
     std::optional<Reading> direct;
-    for (size_t from : starts) {
-        if ((direct = longestAt(from))) break;
+    std::vector<std::u16string_view> prefixes{{}};
+    if (!name.townPrefix.empty()) prefixes.push_back(name.townPrefix);
+    for (std::u16string_view prefix : prefixes) {
+        for (size_t from : starts) {
+            for (const bool loose : {false, true}) {
+                if (loose && !loosely) continue;
+                auto found = longestIn(MakeProbe(prefix, text, from, loose), prefix.size());
+                if (found && (!direct || found->townEnd > direct->townEnd))
+                    direct = std::move(found);
+            }
+        }
     }
     // Kyoto: a street phrase may come before the town; a town that starts it (烏丸 of
-    // 烏丸通塩小路下る) is a street's name.
-    if (direct && !std::u16string_view(text).substr(direct->townEnd).starts_with(kStreet))
+    // 烏丸通塩小路下る) is a street's name. Not for a city read by another name, whose phrase
+    // could be another ward's (京都市上京区…上る4丁目 is no 4丁目 of 中京区).
+    if (!name.own ||
+        (direct && !std::u16string_view(text).substr(direct->townEnd).starts_with(kStreet)))
         return direct;
+    const auto endAt = [&](size_t from) -> size_t {
+        for (std::u16string_view end : kStreetPhraseEnds) {
+            if (text.compare(from, end.size(), end) == 0) return end.size();
+        }
+        return 0;
+    };
     size_t phraseEnd = std::u16string::npos;
     for (std::u16string_view end : kStreetPhraseEnds) {
         const size_t found = text.find(end, at);
         if (found != std::u16string::npos) phraseEnd = std::min(phraseEnd, found + end.size());
     }
-    if (phraseEnd == std::u16string::npos) return direct;
-    auto reading = longestAt(phraseEnd);
+    std::optional<Reading> reading;
+    if (phraseEnd != std::u16string::npos) {
+        // Phrases follow one another (千本下立売東入ル上ル), and a block may follow a phrase
+        // (七条下る二丁目).
+        while (true) {
+            if (const size_t more = endAt(phraseEnd)) {
+                phraseEnd += more;
+                continue;
+            }
+            const AddressNumbers block =
+                ReadAddressNumbers(std::u16string_view(text).substr(phraseEnd), true);
+            if (block.begin == 0 && block.count == 1 && block.chomeWritten) {
+                phraseEnd += block.end;
+                continue;
+            }
+            break;
+        }
+        reading = longestAt(phraseEnd);
+    } else if (text.find(kStreet, at) != std::u16string::npos) {
+        // A street and a crossing street without a direction (高辻通堀川富永町): the town that
+        // ends where the numbers begin.
+        for (size_t from = at + 1; from < text.size() && !IsAsciiDigit(text[from]); ++from) {
+            auto found = longestAt(from);
+            if (found && (found->townEnd == text.size() || !IsKanji(text[found->townEnd]))) {
+                reading = std::move(found);
+                phraseEnd = from;
+                break;
+            }
+        }
+    }
     if (!reading) return direct;
     reading->phraseBegin = at;
     reading->phraseEnd = phraseEnd;
@@ -433,7 +663,9 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
         for (const auto& item : note.items) chomeFirst = chomeFirst || item.front().level == 0;
     }
     const AddressNumbers numbers = ReadAddressNumbers(rest, chomeFirst);
+    const bool oaza = std::u16string_view(text).substr(reading.cityEnd).starts_with(kOaza);
     const std::u16string context =
+        std::u16string(oaza ? kOaza : u"") +
         text.substr(reading.phraseBegin, reading.phraseEnd - reading.phraseBegin) +
         std::u16string(rest);
     RowList yes, maybe, other;
@@ -451,6 +683,11 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
                 break;
         }
     }
+    // A row whose note the address fits is more to the point than a row of the town without a
+    // note (新田町吉池 is 新田町（吉池）, not the rest of 新田町).
+    if (std::any_of(yes.begin(), yes.end(),
+                    [&](std::uint32_t row) { return notes[row].kind != NoteKind::None; }))
+        std::erase_if(yes, [&](std::uint32_t row) { return notes[row].kind == NoteKind::None; });
     RowList chosen = yes;
     chosen.insert(chosen.end(), maybe.begin(), maybe.end());
     if (yes.empty() && !maybe.empty()) chosen.insert(chosen.end(), other.begin(), other.end());
@@ -463,6 +700,61 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     return {chosen, Codes(chosen).size() == 1};
+}
+
+namespace {
+
+// Whether c is part of a name, not a number or a mark.
+bool IsNameCharacter(char16_t c) { return c >= 0x3000; }
+
+// Whether written, the text after a city, starts with name but for one character of a name put
+// in or written in its place (六本本 for 六本木, 博多駅全 for 博多駅前), or left out inside it,
+// and then goes on with no more of a name.
+bool OneCharacterAway(std::u16string_view written, std::u16string_view name) {
+    const auto endsThere = [&](size_t end) {
+        return end >= written.size() || !IsNameCharacter(written[end]);
+    };
+    const auto sameFrom = [&](size_t inWritten, size_t inName) {
+        const size_t rest = name.size() - inName;
+        return written.size() >= inWritten + rest &&
+               written.substr(inWritten, rest) == name.substr(inName) &&
+               endsThere(inWritten + rest);
+    };
+    for (size_t at = 0; at < name.size(); ++at) {
+        if (at < written.size() && written[at] == name[at]) continue;
+        if (at >= written.size() || !IsNameCharacter(written[at])) {
+            return false;  // the name cut short: another place, perhaps one Japan Post lists not
+        }
+        return sameFrom(at + 1, at + 1) || sameFrom(at + 1, at) ||
+               (at > 0 && at + 1 < name.size() && sameFrom(at, at + 1));
+    }
+    return false;
+}
+
+}  // namespace
+
+// The rows of the towns of the reading's city that the text after the city misses by one
+// character; the longest such names only, and none for a name of fewer than three characters,
+// where one character is too much of it.
+RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const Reading& reading,
+                                          Script script) const {
+    const City& city = Prepared(reading.city);
+    std::u16string_view written = std::u16string_view(text).substr(reading.cityEnd);
+    for (std::u16string_view prefix : kTownPrefixes) {
+        if (written.starts_with(prefix)) written.remove_prefix(prefix.size());
+    }
+    if (written.empty()) return {};
+    RowList near;
+    size_t longest = kShortestNearName;
+    for (const auto& [name, list] : city.towns[script]) {
+        if (name.size() < longest || notes[list.front()].kind == NoteKind::Floor) continue;
+        if (!OneCharacterAway(written, name)) continue;
+        if (name.size() > longest) near.clear();
+        longest = name.size();
+        near.insert(near.end(), list.begin(), list.end());
+    }
+    std::sort(near.begin(), near.end());
+    return near;
 }
 
 std::vector<std::u16string> AddressMatcher::Tables::Codes(RowList list) const {
@@ -515,8 +807,11 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     for (size_t length = 1; length <= gazetteer.longestPrefecture && start + length <= text.size();
          ++length) {
         const auto found = gazetteer.prefectures.find(text.substr(start, length));
-        if (found != gazetteer.prefectures.end())
-            prefectureOptions.emplace_back(found->second, start + length);
+        if (found == gazetteer.prefectures.end()) continue;
+        // A name written twice (大阪府大阪府) is read once.
+        const size_t end = start + length;
+        const bool twice = text.compare(end, length, text, start, length) == 0;
+        prefectureOptions.emplace_back(found->second, twice ? end + length : end);
     }
 
     std::vector<Reading> readings;
@@ -525,17 +820,43 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
              ++length) {
             const auto found = gazetteer.cities.find(text.substr(at, length));
             if (found == gazetteer.cities.end()) continue;
-            for (int cityId : found->second) {
-                if (prefecture >= 0 && cities[cityId].prefecture != prefecture) continue;
-                if (auto reading = FindTown(text, script, cityId, at + length)) {
-                    readings.push_back(*reading);
-                } else {
-                    Reading cityOnly;
-                    cityOnly.city = cityId;
-                    cityOnly.cityEnd = at + length;
-                    readings.push_back(cityOnly);
+            // A name written twice, whole or its ward (金沢区金沢区), may be read once: the
+            // reading that reaches further decides.
+            std::vector<size_t> ends{at + length};
+            for (size_t repeat = length; repeat >= kShortestRepeat; --repeat) {
+                if (text.compare(at + length, repeat, text, at + length - repeat, repeat) == 0) {
+                    ends.push_back(at + length + repeat);
+                    break;
                 }
             }
+            for (const size_t end : ends) {
+                for (const CityName& name : found->second) {
+                    if (prefecture >= 0 && cities[name.city].prefecture != prefecture) continue;
+                    if (name.leftOut != 0 && end < text.size() &&
+                        (text[end] == name.leftOut ||
+                         kNameEnds.find(text[end]) != std::u16string_view::npos))
+                        continue;
+                    if (auto reading = FindTown(text, script, name, end)) {
+                        readings.push_back(std::move(*reading));
+                    } else {
+                        Reading cityOnly;
+                        cityOnly.city = name.city;
+                        cityOnly.ownName = name.own;
+                        cityOnly.formerName = name.formerName;
+                        cityOnly.cityEnd = end;
+                        readings.push_back(std::move(cityOnly));
+                    }
+                }
+            }
+        }
+    }
+    // The city left out after the prefecture (愛媛県東石井): a town of one of its cities.
+    if (readings.empty() && prefectureOptions.size() > 1) {
+        const auto& [prefecture, end] = prefectureOptions.back();
+        for (int id = 0; id < static_cast<int>(cities.size()); ++id) {
+            if (cities[id].prefecture != prefecture) continue;
+            if (auto reading = FindTown(text, script, {id, false, 0, {}, {}}, end))
+                readings.push_back(std::move(*reading));
         }
     }
 
@@ -560,9 +881,18 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     for (const Reading& r : readings) {
         if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
     }
+    // At the same reach, a city read by its own name and a town by its full name before one
+    // read by another name.
+    const auto looseness = [](const Reading& r) { return !r.ownName + r.looseTown; };
+    int least = 2;
+    for (const Reading& r : readings) {
+        if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)
+            least = std::min(least, looseness(r));
+    }
     std::vector<const Reading*> best;
     for (const Reading& r : readings) {
         if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
+        if (looseness(r) != least) continue;
         if (std::none_of(best.begin(), best.end(), [&](const Reading* b) {
                 return b->city == r.city && b->townKey == r.townKey;
             }))
@@ -571,6 +901,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
 
     RowList chosen;
     bool decided = true;
+    bool nearMiss = false;
     for (const Reading* reading : best) {
         Decision decision;
         if (reading->townRows) {
@@ -580,19 +911,31 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
             const bool numberFollows = reading->cityEnd < text.size() &&
                                        text[reading->cityEnd] >= u'0' &&
                                        text[reading->cityEnd] <= u'9';
-            decision.rows =
-                numberFollows && !city.numberRows.empty() ? city.numberRows : city.wholeRows;
-            decision.decided = Codes(decision.rows).size() == 1;
+            if (numberFollows && !city.numberRows.empty()) {
+                // The municipality's own number rows, decided by their notes as a town's are.
+                Reading numbered = *reading;
+                numbered.townRows = &city.numberRows;
+                numbered.townEnd = reading->cityEnd;
+                decision = Decide(text, numbered, script, leadingCode);
+            } else if (RowList near = NearTowns(text, *reading, script); !near.empty()) {
+                // A town one character away: a typo, not a town Japan Post does not list.
+                nearMiss = true;
+                decision.rows = std::move(near);
+            } else {
+                decision.rows = city.wholeRows;
+                decision.decided = Codes(decision.rows).size() == 1;
+            }
         }
-        decided = decided && decision.decided;
+        decided = decided && decision.decided && !nearMiss;
         chosen.insert(chosen.end(), decision.rows.begin(), decision.rows.end());
     }
     const Reading& first = *best.front();
     const AddressRow& sample = rows[chosen.empty() ? 0 : chosen.front()];
-    match.level = anyTown ? MatchLevel::Town : MatchLevel::City;
+    match.level = anyTown ? MatchLevel::Town : (nearMiss ? MatchLevel::Near : MatchLevel::City);
     match.place = cities[first.city].name;
     if (anyTown && best.size() == 1 && !chosen.empty()) match.place += sample.town;
     match.rest = restFrom(furthest);
+    if (best.size() == 1) match.formerName = first.formerName;
     const std::vector<std::u16string> codes = Codes(chosen);
     if (decided && codes.size() == 1) {
         match.code = codes.front();

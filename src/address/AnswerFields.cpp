@@ -9,11 +9,6 @@
 namespace kelvora {
 namespace {
 
-std::string DisplayCode(std::u16string_view code) {
-    if (code.size() != 7) return ToUtf8(code);
-    return ToUtf8(code.substr(0, 3)) + "-" + ToUtf8(code.substr(3));
-}
-
 // The first index row of the record; rows are in the data file's order.
 std::optional<AddressRow> FirstRowOf(const AddressIndex& rows, std::uint32_t record) {
     size_t low = 0, high = rows.size();
@@ -38,6 +33,11 @@ std::u16string_view WithoutOffice(std::u16string_view address, std::u16string_vi
 }
 
 }  // namespace
+
+std::string DisplayCode(std::u16string_view code) {
+    if (code.size() != 7) return ToUtf8(code);
+    return ToUtf8(code.substr(0, 3)) + "-" + ToUtf8(code.substr(3));
+}
 
 std::string_view AddressReason(const AddressMatch& match) {
     if (!match.code.empty()) return "";

@@ -34,6 +34,9 @@ struct AddressAnswer {
     std::vector<RecordFields> candidates;  // file order; only the code where no record is known
 };
 
+// "ddd-dddd" for seven digits; anything else as it is.
+std::string DisplayCode(std::u16string_view code);
+
 // Why no code was given, as a stable id: "no_prefecture", "no_city", "no_town" (also for a town
 // one character away, level near) or "undecided" (the address does not decide between codes).
 std::string_view AddressReason(const AddressMatch& match);

@@ -12,9 +12,16 @@
 
 namespace kelvora {
 
-// A whole file mapped read-only into memory; unmapped when the last owner lets it go.
+// A whole file in memory, read only where it is taken: a store image is used in place while
+// another process may cut it short or rewrite it (an older version, a backup or sync tool), so
+// nothing of it is read before Take has made it the process's own copy, and what was taken stays
+// as it was taken whatever happens to the file. Released when the last owner lets it go.
 struct MappedFile {
     virtual ~MappedFile() = default;
+    // Makes [at, at + length), which lies in [data, data + size), hold the file's bytes as they
+    // are now, and keeps them so. Bytes the file no longer has (it was cut short) read as zeros:
+    // never a signal.
+    virtual void Take(const void* at, size_t length) const = 0;
     const unsigned char* data = nullptr;
     size_t size = 0;
 };
@@ -43,9 +50,9 @@ public:
 
     // The identity of the file at path; nothing when it cannot be looked at.
     virtual std::optional<FileIdentity> Identify(const std::u16string& path) = 0;
-    // The named file, mapped, when it is a regular file of the user's own that no one else may
-    // write to. It is opened without following a link and without waiting (a pipe planted at its
-    // name is refused at once); nothing otherwise.
+    // The named file in memory (MappedFile), when it is a regular file of the user's own that no
+    // one else may write to. It is opened without following a link and without waiting (a pipe
+    // planted at its name is refused at once); nothing otherwise.
     virtual std::shared_ptr<const MappedFile> Map(std::string_view name) = 0;
     // Replaces the named file with what produce hands to its put, piece by piece, through a new
     // file that only the user may write, renamed over the old one at the end. False when it

@@ -15,9 +15,34 @@ std::string ReadFileBytes(const std::u16string& path);
 // N MiB", or the reason it could not be read.
 std::string ReadRegularFileBytes(const std::u16string& path, size_t maxBytes);
 
-// Replaces the file whole: the bytes go to a temporary file in the same folder, which is flushed
-// to disk and then renamed over the target, so a failed write leaves the old file as it was and
-// no temporary file behind. Throws ServiceError naming the path and the reason.
+// A file's new content, written whole and flushed to disk in a temporary file beside it but not yet
+// in its place. Commit renames it over the target; dropped uncommitted, the temporary file is
+// removed and the target is as it was. Several files are so replaced together: each is written
+// first, then all are committed.
+class PendingFile {
+public:
+    PendingFile(std::u16string target, std::u16string temporary);
+    ~PendingFile();
+    PendingFile(PendingFile&& other) noexcept;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    PendingFile& operator=(PendingFile&&) = delete;
+
+    const std::u16string& TemporaryPath() const { return temporary_; }
+    // Renames the temporary file over the target; throws ServiceError naming the target and the
+    // reason (the temporary file is then removed).
+    void Commit();
+
+private:
+    std::u16string target_, temporary_;
+};
+
+// Writes the bytes to a new temporary file in the target's folder, with the permissions of the
+// file it will replace. Throws ServiceError naming the path and the reason, leaving nothing behind.
+PendingFile WritePendingFile(const std::u16string& path, std::string_view bytes);
+
+// Replaces the file whole (WritePendingFile, then Commit): a failed write leaves the old file as it
+// was and no temporary file behind. Throws ServiceError naming the path and the reason.
 void ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
 
 }  // namespace kelvora

@@ -33,9 +33,11 @@ bool HeadFits(const ArrayImageHead& head, size_t imageSize, std::span<const size
 
 // The head, when the image holds one of this magic whose checksum is right, with its key.
 std::optional<ArrayImageHead> SoundHead(std::span<const unsigned char> image,
-                                        std::string_view magic, std::string_view& key) {
+                                        const MappedFile* file, std::string_view magic,
+                                        std::string_view& key) {
     ArrayImageHead head;
     if (image.size() < sizeof head || magic.size() != sizeof head.magic) return std::nullopt;
+    if (file != nullptr) file->Take(image.data(), sizeof head);
     std::memcpy(&head, image.data(), sizeof head);
     if (std::memcmp(head.magic, magic.data(), sizeof head.magic) != 0 ||
         head.keySize > image.size() - sizeof head || head.arrayCount > kMaxImageArrays) {
@@ -43,6 +45,7 @@ std::optional<ArrayImageHead> SoundHead(std::span<const unsigned char> image,
     }
     key = std::string_view(reinterpret_cast<const char*>(image.data()) + sizeof head,
                            static_cast<size_t>(head.keySize));
+    if (file != nullptr) file->Take(key.data(), key.size());
     if (head.headSum != ArrayImageHeadSum(head, key)) return std::nullopt;
     return head;
 }
@@ -70,11 +73,6 @@ void BlockWriter::PutZeros(size_t size) {
         Put(kZeros, take);
         size -= take;
     }
-}
-
-void BlockWriter::Finish() {
-    Flush();
-    write_(sums_.data(), sums_.size() * sizeof sums_[0]);
 }
 
 void BlockWriter::Flush() {
@@ -111,6 +109,22 @@ void WriteArrayImage(std::string_view magic, std::string_view key,
     head.sumsOffset = Aligned(offset, sizeof(std::uint64_t));
     head.imageSize = head.sumsOffset + sizeof(std::uint64_t) *
                                            BlockSums::BlockCount(head.sumsOffset - head.dataBegin);
+    const auto putArrays = [&](BlockWriter& blocks) {
+        size_t at = head.dataBegin;
+        for (size_t array = 0; array < arrays.size(); ++array) {
+            blocks.PutZeros(head.arrays[array][0] - at);
+            blocks.Put(arrays[array].data(), arrays[array].size());
+            at = head.arrays[array][0] + arrays[array].size();
+        }
+        blocks.PutZeros(head.sumsOffset - at);
+        blocks.Flush();
+    };
+    // The head, which goes first, holds the checksum of the blocks' checksums: a first pass
+    // takes them without writing, so that the image still goes out in pieces.
+    const std::function<void(const void*, size_t)> discard = [](const void*, size_t) {};
+    BlockWriter counted(discard);
+    putArrays(counted);
+    head.sumsSum = Checksum(counted.Sums().data(), counted.Sums().size() * sizeof(std::uint64_t));
     head.headSum = ArrayImageHeadSum(head, key);
 
     write(&head, sizeof head);
@@ -118,23 +132,22 @@ void WriteArrayImage(std::string_view magic, std::string_view key,
     static constexpr unsigned char kZeros[kAlignment] = {};
     write(kZeros, head.dataBegin - sizeof head - key.size());
     BlockWriter blocks(write);
-    size_t at = head.dataBegin;
-    for (size_t array = 0; array < arrays.size(); ++array) {
-        blocks.PutZeros(head.arrays[array][0] - at);
-        blocks.Put(arrays[array].data(), arrays[array].size());
-        at = head.arrays[array][0] + arrays[array].size();
-    }
-    blocks.PutZeros(head.sumsOffset - at);
-    blocks.Finish();
+    putArrays(blocks);
+    write(blocks.Sums().data(), blocks.Sums().size() * sizeof blocks.Sums()[0]);
 }
 
 std::optional<ImageArrays> OpenArrayImage(std::span<const unsigned char> image,
-                                          std::string_view magic, std::string_view key,
+                                          const MappedFile* file, std::string_view magic,
+                                          std::string_view key,
                                           std::span<const size_t> elementSizes) {
     std::string_view storedKey;
-    const std::optional<ArrayImageHead> head = SoundHead(image, magic, storedKey);
+    const std::optional<ArrayImageHead> head = SoundHead(image, file, magic, storedKey);
     if (!head || storedKey != key || !HeadFits(*head, image.size(), elementSizes))
         return std::nullopt;
+    const unsigned char* sums = image.data() + head->sumsOffset;
+    const size_t sumsSize = image.size() - head->sumsOffset;
+    if (file != nullptr) file->Take(sums, sumsSize);
+    if (Checksum(sums, sumsSize) != head->sumsSum) return std::nullopt;
     ImageArrays opened;
     for (size_t array = 0; array < elementSizes.size(); ++array) {
         opened.arrays.emplace_back(image.data() + head->arrays[array][0],
@@ -142,14 +155,14 @@ std::optional<ImageArrays> OpenArrayImage(std::span<const unsigned char> image,
     }
     opened.sums =
         std::make_shared<BlockSums>(image.data() + head->dataBegin, image.data() + head->sumsOffset,
-                                    image.data() + head->sumsOffset);
+                                    image.data() + head->sumsOffset, file);
     return opened;
 }
 
-std::string ArrayImageKey(std::span<const unsigned char> image, std::string_view magic,
-                          std::span<const size_t> elementSizes) {
+std::string ArrayImageKey(std::span<const unsigned char> image, const MappedFile* file,
+                          std::string_view magic, std::span<const size_t> elementSizes) {
     std::string_view key;
-    const std::optional<ArrayImageHead> head = SoundHead(image, magic, key);
+    const std::optional<ArrayImageHead> head = SoundHead(image, file, magic, key);
     return head && HeadFits(*head, image.size(), elementSizes) ? std::string(key) : std::string();
 }
 

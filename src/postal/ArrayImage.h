@@ -2,9 +2,11 @@
 // Arrays prepared once and kept as one file, so that a later run can use them in place (mapped
 // into memory): a head (below), the key the image was made for, then the arrays, each at a
 // multiple of 64 bytes, then one checksum per block of 4 KiB of the arrays (postal/BlockSums).
-// Opening reads the head alone: its own checksum, the key, and every size and place in it
-// against the image's length, so nothing is reserved or read on the head's word. The arrays'
-// blocks are checked as their reader reads them.
+// Opening reads the head: its own checksum, the key, and every size and place in it against the
+// image's length, so nothing is reserved or read on the head's word; then the blocks' checksums,
+// against the head's checksum of them. The arrays' blocks are checked as their reader reads them.
+// In a file (MappedFile), each part is taken before it is read, so that what was checked stays as
+// it was checked while another process changes the file.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/CacheFiles.h"
 #include "postal/BlockSums.h"
 
 namespace kelvora {
@@ -30,6 +33,7 @@ struct ArrayImageHead {
     std::uint64_t dataBegin;                   // the checked part is [dataBegin, sumsOffset)
     std::uint64_t sumsOffset;
     std::uint64_t imageSize;
+    std::uint64_t sumsSum;  // checksum of the blocks' checksums
     std::uint64_t headSum;  // checksum of the head before this field, then of the key
 };
 
@@ -47,15 +51,19 @@ struct ImageArrays {
     std::shared_ptr<const BlockSums> sums;  // reading an array checks it first
 };
 
-// The arrays of the image in place, when its head is sound, of this magic, made for key and
-// holds elementSizes.size() arrays, each a whole number of its elements.
+// The arrays of the image in place, when its head and its blocks' checksums are sound, of this
+// magic, made for key, and it holds elementSizes.size() arrays, each a whole number of its
+// elements. image is the file's memory (file->data, file->size), whose parts are taken as they
+// are read, or, without a file, memory that stays as it is while the arrays are used.
 std::optional<ImageArrays> OpenArrayImage(std::span<const unsigned char> image,
-                                          std::string_view magic, std::string_view key,
+                                          const MappedFile* file, std::string_view magic,
+                                          std::string_view key,
                                           std::span<const size_t> elementSizes);
 
 // The key an image of this magic and these arrays was made for; "" when its head is not sound.
-std::string ArrayImageKey(std::span<const unsigned char> image, std::string_view magic,
-                          std::span<const size_t> elementSizes);
+// file as for OpenArrayImage.
+std::string ArrayImageKey(std::span<const unsigned char> image, const MappedFile* file,
+                          std::string_view magic, std::span<const size_t> elementSizes);
 
 // The image's blocks go through here: kept in a buffer of whole blocks, each block's checksum
 // taken as the buffer is written.
@@ -65,12 +73,12 @@ public:
     explicit BlockWriter(const std::function<void(const void*, size_t)>& write);
     void Put(const unsigned char* data, size_t size);
     void PutZeros(size_t size);
-    // Writes the rest and then the checksums.
-    void Finish();
+    // The checksums of the blocks put, once Flush has written the rest.
+    const std::vector<std::uint64_t>& Sums() const { return sums_; }
+    void Flush();
 
 private:
     static constexpr size_t kBufferSize = 16 * BlockSums::kBlockSize;
-    void Flush();
     const std::function<void(const void*, size_t)>& write_;
     std::vector<unsigned char> buffer_;
     std::vector<std::uint64_t> sums_;

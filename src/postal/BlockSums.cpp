@@ -11,10 +11,11 @@ namespace kelvora {
 std::uint64_t Checksum(const void* data, size_t size) { return XXH3_64bits(data, size); }
 
 BlockSums::BlockSums(const unsigned char* begin, const unsigned char* end,
-                     const unsigned char* sums)
+                     const unsigned char* sums, const MappedFile* file)
     : begin_(begin),
       end_(end),
       sums_(sums),
+      file_(file),
       checked_((BlockCount(static_cast<size_t>(end - begin)) + 63) / 64) {}
 
 void BlockSums::Check(const void* data, size_t size) const {
@@ -30,6 +31,7 @@ void BlockSums::Check(const void* data, size_t size) const {
         if ((word & bit) != 0) continue;
         const unsigned char* start = begin_ + block * kBlockSize;
         const size_t length = std::min(kBlockSize, static_cast<size_t>(end_ - start));
+        if (file_ != nullptr) file_->Take(start, length);
         std::uint64_t sum;
         std::memcpy(&sum, sums_ + block * sizeof sum, sizeof sum);
         if (Checksum(start, length) != sum) throw DamagedImage();

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "desktop/CacheFiles.h"
+
 namespace kelvora {
 
 // Raised where a read finds a block of a store image damaged (or a value in it out of its
@@ -24,8 +26,10 @@ public:
     static constexpr size_t kBlockSize = 4096;
 
     // The checked part of the image is [begin, end); sums holds one checksum per block of it,
-    // the last block being the rest.
-    BlockSums(const unsigned char* begin, const unsigned char* end, const unsigned char* sums);
+    // the last block being the rest. file, when the image lies in one, takes each block before it
+    // is checked (MappedFile::Take), so that a block once checked stays as it was checked.
+    BlockSums(const unsigned char* begin, const unsigned char* end, const unsigned char* sums,
+              const MappedFile* file);
     static size_t BlockCount(size_t bytes) { return (bytes + kBlockSize - 1) / kBlockSize; }
 
     // Throws DamagedImage unless [data, data + size) lies in the checked part and every block
@@ -36,6 +40,7 @@ private:
     const unsigned char* begin_;
     const unsigned char* end_;
     const unsigned char* sums_;
+    const MappedFile* file_;
     mutable std::vector<std::uint64_t> checked_;  // one bit per block
 };
 

@@ -22,8 +22,8 @@ RecordStore LoadDataFile(DesktopServices& desktop, const std::u16string& path) {
 // Removes the store images of data files that are gone or changed, and then the oldest beyond
 // kMaxImages, keeping the image named keep.
 void Prune(CacheFiles& cache, const std::string& keep) {
-    PruneCacheImages(cache, kImagePrefix, keep, [&cache](std::span<const unsigned char> image) {
-        return StoreImageKeyIsCurrent(cache, StoreImageKey(image));
+    PruneCacheImages(cache, kImagePrefix, keep, [&cache](const MappedFile& image) {
+        return StoreImageKeyIsCurrent(cache, StoreImageKey({image.data, image.size}, &image));
     });
 }
 
@@ -65,14 +65,14 @@ std::string CacheImageName(std::string_view prefix, const std::u16string& absolu
 }
 
 void PruneCacheImages(CacheFiles& cache, std::string_view prefix, const std::string& keep,
-                      const std::function<bool(std::span<const unsigned char>)>& isCurrent) {
+                      const std::function<bool(const MappedFile&)>& isCurrent) {
     std::vector<CacheEntry> images;
     for (CacheEntry& entry : cache.Entries()) {
         if (!entry.name.starts_with(prefix) || !entry.name.ends_with(kImageSuffix) ||
             entry.name == keep)
             continue;
         const auto mapped = cache.Map(entry.name);
-        if (mapped && isCurrent({mapped->data, mapped->size})) {
+        if (mapped && isCurrent(*mapped)) {
             images.push_back(std::move(entry));
         } else {
             cache.Remove(entry.name);

@@ -40,6 +40,6 @@ std::string CacheImageName(std::string_view prefix, const std::u16string& absolu
 // Removes the images of the prefix that isCurrent finds made from files that are gone or changed,
 // and then the oldest beyond kMaxImages, keeping the image named keep.
 void PruneCacheImages(CacheFiles& cache, std::string_view prefix, const std::string& keep,
-                      const std::function<bool(std::span<const unsigned char>)>& isCurrent);
+                      const std::function<bool(const MappedFile&)>& isCurrent);
 
 }  // namespace kelvora

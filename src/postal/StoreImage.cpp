@@ -8,7 +8,7 @@
 
 namespace kelvora {
 
-constexpr char kMagic[8] = {'K', 'V', 'S', 'T', 'O', 'R', 'E', '2'};
+constexpr char kMagic[8] = {'K', 'V', 'S', 'T', 'O', 'R', 'E', '3'};
 constexpr size_t kAlignment = 64;
 constexpr size_t kArrayCount = 6;
 
@@ -39,7 +39,7 @@ struct StoreImageAccess {
     static constexpr size_t kElementSize[kArrayCount] = {2, 4, 4, 2, 4, 8};
 
     static RecordStore InPlace(const unsigned char* image, const StoreImageHead& head,
-                               std::shared_ptr<const void> owner,
+                               std::shared_ptr<const MappedFile> file,
                                std::function<RecordStore()> reload) {
         const auto at = [&](size_t array) { return image + head.arrays[array][0]; };
         const auto count = [&](size_t array) {
@@ -54,10 +54,10 @@ struct StoreImageAccess {
             {reinterpret_cast<const std::uint32_t*>(at(4)), count(4)},
         };
         store.sums_ = std::make_shared<BlockSums>(image + head.dataBegin, image + head.sumsOffset,
-                                                  image + head.sumsOffset);
+                                                  image + head.sumsOffset, file.get());
         store.filter_ = BlockFilter({reinterpret_cast<const std::uint64_t*>(at(5)), count(5)},
                                     count(1), store.sums_.get());
-        store.memory_ = std::move(owner);
+        store.memory_ = std::move(file);
         store.reload_ = std::move(reload);
         return store;
     }
@@ -94,9 +94,10 @@ bool HeadFits(const StoreImageHead& head, size_t imageSize) {
 
 // The head, when the image holds one whose checksum is right, with its key.
 std::optional<StoreImageHead> SoundHead(std::span<const unsigned char> image,
-                                        std::string_view& key) {
+                                        const MappedFile* file, std::string_view& key) {
     StoreImageHead head;
     if (image.size() < sizeof head) return std::nullopt;
+    if (file != nullptr) file->Take(image.data(), sizeof head);
     std::memcpy(&head, image.data(), sizeof head);
     if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 ||
         head.keySize > image.size() - sizeof head) {
@@ -104,6 +105,7 @@ std::optional<StoreImageHead> SoundHead(std::span<const unsigned char> image,
     }
     key = std::string_view(reinterpret_cast<const char*>(image.data()) + sizeof head,
                            static_cast<size_t>(head.keySize));
+    if (file != nullptr) file->Take(key.data(), key.size());
     if (head.headSum != StoreImageHeadSum(head, key) || !HeadFits(head, image.size()))
         return std::nullopt;
     return head;
@@ -135,6 +137,23 @@ void WriteStoreImage(const RecordStore& store, std::string_view key,
     head.sumsOffset = Aligned(offset, sizeof(std::uint64_t));
     head.imageSize = head.sumsOffset + sizeof(std::uint64_t) *
                                            BlockSums::BlockCount(head.sumsOffset - head.dataBegin);
+    const auto putArrays = [&](BlockWriter& blocks) {
+        size_t at = head.dataBegin;
+        for (size_t array = 0; array < kArrayCount; ++array) {
+            blocks.PutZeros(head.arrays[array][0] - at);
+            const std::span<const unsigned char> bytes = StoreImageAccess::Bytes(store, array);
+            blocks.Put(bytes.data(), bytes.size());
+            at = head.arrays[array][0] + bytes.size();
+        }
+        blocks.PutZeros(head.sumsOffset - at);
+        blocks.Flush();
+    };
+    // The head, which goes first, holds the checksum of the blocks' checksums: a first pass
+    // takes them without writing, so that the image still goes out in pieces.
+    const std::function<void(const void*, size_t)> discard = [](const void*, size_t) {};
+    BlockWriter counted(discard);
+    putArrays(counted);
+    head.sumsSum = Checksum(counted.Sums().data(), counted.Sums().size() * sizeof(std::uint64_t));
     head.headSum = StoreImageHeadSum(head, key);
 
     write(&head, sizeof head);
@@ -142,29 +161,27 @@ void WriteStoreImage(const RecordStore& store, std::string_view key,
     static constexpr unsigned char kZeros[kAlignment] = {};
     write(kZeros, head.dataBegin - sizeof head - key.size());
     BlockWriter blocks(write);
-    size_t at = head.dataBegin;
-    for (size_t array = 0; array < kArrayCount; ++array) {
-        blocks.PutZeros(head.arrays[array][0] - at);
-        const std::span<const unsigned char> bytes = StoreImageAccess::Bytes(store, array);
-        blocks.Put(bytes.data(), bytes.size());
-        at = head.arrays[array][0] + bytes.size();
-    }
-    blocks.PutZeros(head.sumsOffset - at);
-    blocks.Finish();
+    putArrays(blocks);
+    write(blocks.Sums().data(), blocks.Sums().size() * sizeof blocks.Sums()[0]);
 }
 
 std::optional<RecordStore> OpenStoreImage(std::span<const unsigned char> image,
-                                          std::shared_ptr<const void> owner, std::string_view key,
+                                          std::shared_ptr<const MappedFile> file,
+                                          std::string_view key,
                                           std::function<RecordStore()> reload) {
     std::string_view storedKey;
-    const std::optional<StoreImageHead> head = SoundHead(image, storedKey);
+    const std::optional<StoreImageHead> head = SoundHead(image, file.get(), storedKey);
     if (!head || storedKey != key) return std::nullopt;
-    return StoreImageAccess::InPlace(image.data(), *head, std::move(owner), std::move(reload));
+    const unsigned char* sums = image.data() + head->sumsOffset;
+    const size_t sumsSize = image.size() - head->sumsOffset;
+    if (file != nullptr) file->Take(sums, sumsSize);
+    if (Checksum(sums, sumsSize) != head->sumsSum) return std::nullopt;
+    return StoreImageAccess::InPlace(image.data(), *head, std::move(file), std::move(reload));
 }
 
-std::string StoreImageKey(std::span<const unsigned char> image) {
+std::string StoreImageKey(std::span<const unsigned char> image, const MappedFile* file) {
     std::string_view key;
-    return SoundHead(image, key) ? std::string(key) : std::string();
+    return SoundHead(image, file, key) ? std::string(key) : std::string();
 }
 
 }  // namespace kelvora

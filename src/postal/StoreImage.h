@@ -4,9 +4,11 @@
 //
 // The image is: a head (below), the key it was made for, then the store's arrays, each at a
 // multiple of 64 bytes, then one checksum per block of 4 KiB of the arrays (postal/BlockSums).
-// Opening reads the head alone: its own checksum, the key, and every size and place in it
-// against the image's length, so nothing is reserved or read on the head's word. The arrays'
-// blocks are checked as a search or a record reads them.
+// Opening reads the head: its own checksum, the key, and every size and place in it against the
+// image's length, so nothing is reserved or read on the head's word; then the blocks' checksums,
+// against the head's checksum of them. The arrays' blocks are checked as a search or a record
+// reads them. In a file (MappedFile), each part is taken before it is read, so that what was
+// checked stays as it was checked while another process changes the file.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/CacheFiles.h"
 #include "postal/RecordStore.h"
 
 namespace kelvora {
@@ -28,6 +31,7 @@ struct StoreImageHead {
     std::uint64_t dataBegin;     // the checked part is [dataBegin, sumsOffset)
     std::uint64_t sumsOffset;
     std::uint64_t imageSize;
+    std::uint64_t sumsSum;  // checksum of the blocks' checksums
     std::uint64_t headSum;  // checksum of the head before this field, then of the key
 };
 
@@ -39,14 +43,17 @@ std::uint64_t StoreImageHeadSum(const StoreImageHead& head, std::string_view key
 void WriteStoreImage(const RecordStore& store, std::string_view key,
                      const std::function<void(const void* data, size_t size)>& write);
 
-// The records of the image in place: image must stay as it is while owner lives, and the store
-// holds owner. Nothing unless the head is sound and made for key. reload gives the records
-// afresh when a block turns out damaged (RecordStore::ReplaceDamagedImage).
+// The records of the image in place: image is the file's memory (file->data, file->size), whose
+// parts are taken as they are read, or, without a file, memory that stays as it is while the
+// store lives. The store holds file. Nothing unless the head and the blocks' checksums are sound
+// and the head was made for key. reload gives the records afresh when a block turns out damaged
+// (RecordStore::ReplaceDamagedImage).
 std::optional<RecordStore> OpenStoreImage(std::span<const unsigned char> image,
-                                          std::shared_ptr<const void> owner, std::string_view key,
+                                          std::shared_ptr<const MappedFile> file,
+                                          std::string_view key,
                                           std::function<RecordStore()> reload);
 
-// The key an image was made for; "" when its head is not sound.
-std::string StoreImageKey(std::span<const unsigned char> image);
+// The key an image was made for; "" when its head is not sound. file as for OpenStoreImage.
+std::string StoreImageKey(std::span<const unsigned char> image, const MappedFile* file = nullptr);
 
 }  // namespace kelvora

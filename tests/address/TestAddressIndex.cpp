@@ -49,6 +49,8 @@ TEST(AddressIndex, ReadsEveryRowWithItsFields) {
 
 TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     const std::string good = FixtureIndexText();
+    const size_t rows = test::FixtureRows().size();  // one record each
+    const std::string count = std::to_string(rows);
     std::string otherHeader = good;
     otherHeader.replace(0, 1, "%");
     std::string badColumn = good;
@@ -60,7 +62,7 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     std::string otherVersion = good;
     otherVersion.replace(otherVersion.find("version=2"), 9, "version=1");
     std::string otherCount = good;
-    otherCount.replace(otherCount.find("records=25"), 10, "records=1");
+    otherCount.replace(otherCount.find("records=" + count), 8 + count.size(), "records=1");
     std::string otherDate = good;
     otherDate.replace(otherDate.find("date=2026-05-26"), 15, "date=2026-05-27");
     std::string noSum = good.substr(0, good.find("\tsum=")) + good.substr(good.find('\n'));
@@ -69,7 +71,7 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     std::u16string extraRecord = FixtureDataText() + u"9999999 どこか　　　　　　　\r\n";
     std::string noRecord = good;
     noRecord.replace(noRecord.find("\n1\t") + 1, 1, "x");
-    std::string missingRow = good.substr(0, good.rfind("25\t"));
+    std::string missingRow = good.substr(0, good.rfind("\n" + count + "\t") + 1);
     for (std::string* index : {&badColumn, &shortRow, &noRecord, &missingRow})
         *index = Resummed(*index);
     const struct {
@@ -82,15 +84,16 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
         {shortRow, FixtureDataText(), "line 14: a row of 14 tab-separated fields expected"},
         {noRecord, FixtureDataText(), "line 3: record \"x\" is no line number"},
         {good, otherCode, "line 9: code 1000001 is not that of record 7 (1000009)"},
-        {good, extraRecord, "records=25, but the data file has 26 records"},
-        {missingRow, FixtureDataText(), "record 25 of the data file has no row"},
+        {good, extraRecord,
+         "records=" + count + ", but the data file has " + std::to_string(rows + 1) + " records"},
+        {missingRow, FixtureDataText(), "record " + count + " of the data file has no row"},
         {"", FixtureDataText(), "qlKEN_ALL.index.tsv: no header"},
         {damaged, FixtureDataText(), "qlKEN_ALL.index.tsv, line 1: the rows' checksum is not sum="},
         {otherVersion, FixtureDataText(), "line 1: not an address index of version 2"},
         {noSum, FixtureDataText(), "line 1: the header is not #kelvora-address-index version=N"},
         {otherCount, FixtureDataText(),
-         "qlKEN_ALL.index.tsv: records=1, but the data file has 25 records: the index belongs to "
-         "other data"},
+         "qlKEN_ALL.index.tsv: records=1, but the data file has " + count +
+             " records: the index belongs to other data"},
         {otherDate, FixtureDataText(),
          "qlKEN_ALL.index.tsv: date=2026-05-27, but the data file's date is 2026-05-26"},
     };

@@ -32,6 +32,13 @@ TEST(AddressKey, FoldsEveryWayOfWritingThePlaceToOneKey) {
         {u"澤田", u"沢田"},
         {u"長濱", u"長浜"},
         {u"曾根", u"曽根"},
+        {u"天萬", u"天万"},
+        {u"藪原", u"薮原"},
+        {u"塩竈市", u"塩釜市"},
+        {u"檮原町", u"梼原町"},
+        {u"鰺ヶ沢", u"鯵ケ沢"},
+        {u"\u2F42京区\u2F54道", u"文京区水道"},  // Kangxi radicals, as from a PDF
+        {u"\uFA10", u"塚"},                      // a compatibility ideograph
         {u"ちよだ", u"チヨダ"},
         {u"ﾁﾖﾀﾞ", u"チヨダ"},
         {u"ﾊﾟﾝ", u"パン"},

@@ -86,6 +86,73 @@ TEST(AddressMatcher, DecidesBetweenTheCodesOfOneTownByItsNotes) {
         {u"沖縄県与那国町与那国1丁目2", "9071801", "town", ""},
         {u"沖縄県与那国町与那国123番地", "9071802", "town", ""},
         {u"沖縄県与那国町与那国1-2", "", "town", "9071801 9071802"},
+        {u"豊明市新田町吉池2-3", "4701116", "town", ""},  // the part named, not the rest
+        {u"豊明市新田町2-3", "4701112", "town", ""},
+    });
+}
+
+TEST(AddressMatcher, ReadsTheNumberRightAfterTheMunicipalityByItsNotes) {
+    ExpectMatches({
+        {u"香川県仲多度郡琴平町100", "7660002", "city", ""},
+        {u"香川県仲多度郡琴平町４２７番地", "7660001", "city", ""},
+        {u"琴平町1000", "7660001", "city", ""},
+        {u"香川県仲多度郡琴平町", "7660000", "city", ""},
+    });
+}
+
+TEST(AddressMatcher, ReadsAWardWithoutItsCityAndACityWithoutItsWard) {
+    ExpectMatches({
+        {u"名東区一社2-5", "4650093", "town", ""},
+        {u"愛知県名東区一社2-5", "4650093", "town", ""},
+        {u"中央区天神2-3-2", "8100001", "town", ""},  // not Tokyo's 中央区
+        {u"中央区銀座7-5-5", "1040061", "town", ""},
+        {u"福岡県福岡市大橋1-9-16", "8150033", "town", ""},
+        {u"福岡市南区大橋1", "8150033", "town", ""},
+    });
+}
+
+TEST(AddressMatcher, ReadsTownsWrittenWithMoreOrLessThanTheirNames) {
+    ExpectMatches({
+        {u"愛知県西尾市一色町大字開正1", "4440421", "town", ""},
+        {u"愛知県西尾市一色町字開正1", "4440421", "town", ""},
+        {u"香川県仲多度郡琴平町字100", "7660000", "city", ""},
+        {u"広島県府中市府中1", "7260005", "town", ""},     // 府中町 without its 町
+        {u"札幌市中央区北1西2-1", "0600001", "town", ""},  // 北1条西 without its 条
+        {u"札幌市中央区北１西２５丁目", "0640821", "town", ""},
+        {u"東京都府中宮町1", "1830023", "town", ""},                // the city without its 市
+        {u"東京都東京都千代田区千代田1-1", "1000001", "town", ""},  // the prefecture twice
+        {u"千代田区千代田区千代田1-1", "1000001", "town", ""},      // the city twice
+        {u"愛知県一社2-5", "4650093", "town", ""},                  // the city left out
+        {u"愛知県西尾市開正1", "4440421", "town", ""},  // the old town in front left out
+        {u"愛知県西尾市開正寺1", "", "city", ""},       // more of a name after it: not 開正
+    });
+}
+
+TEST(AddressMatcher, ReadsFormerMunicipalitiesAndSaysSo) {
+    const struct {
+        std::u16string address;
+        std::string code, former;
+    } cases[] = {
+        {u"静岡県清水市旭町6-8", "4240822", "清水市"},            // a town kept under the ward
+        {u"愛知県幡豆郡一色町開正1", "4440421", "幡豆郡一色町"},  // the old name kept in front
+        {u"一色町開正1", "4440421", "幡豆郡一色町"},
+        {u"静岡県浜松市中区泉3-1-58", "4338124", "浜松市中区"},  // a renamed ward
+        {u"静岡県静岡市清水区旭町6-8", "4240822", ""},
+    };
+    for (const auto& c : cases) {
+        const AddressMatch match = Matcher().Match(c.address);
+        EXPECT_EQ(ToUtf8(match.code), c.code) << ToUtf8(c.address);
+        EXPECT_EQ(ToUtf8(match.formerName), c.former) << ToUtf8(c.address);
+    }
+}
+
+TEST(AddressMatcher, GivesATownOneCharacterAwayAsACandidateAndNoCode) {
+    ExpectMatches({
+        {u"東京都千代田区千代本1-1", "", "near", "1000001"},    // a character in its place
+        {u"東京都千代田区千代田田1-1", "1000001", "town", ""},  // the town, then more
+        {u"東京都千代田区千代1-1", "1000000", "city", ""},      // cut short: another place
+        {u"東京都千代田区千代田町1-1", "1000001", "town", ""},
+        {u"東京都千代田区どこにもない町1", "1000000", "city", ""},
     });
 }
 
@@ -106,6 +173,7 @@ TEST(AddressMatcher, GivesABuildingsFloorAndAnOfficeOnlyWhenNamed) {
         {u"東京都千代田区丸の内2-7-2 JPタワー 地下1階", "1006390", "town", ""},
         {u"東京都千代田区丸の内2-7-2 JPタワー", "1006390", "town", ""},
         {u"東京都千代田区丸の内JPタワー10階", "1006310", "town", ""},
+        {u"東京都千代田区丸の内2-7-2 JPタワー 99999999999F", "1006390", "town", ""},
         {u"東京都千代田区丸の内2-7-2 日本郵便株式会社", "1008798", "town", ""},
         {u"〒1008798 東京都千代田区丸の内2-7-2", "1008798", "town", ""},
     });

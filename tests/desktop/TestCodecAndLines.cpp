@@ -38,6 +38,22 @@ TEST(Cp932, InvalidBytesBecomeReplacementCharactersAndDecodingGoesOn) {
     EXPECT_EQ(DecodeCp932(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
 }
 
+// Single bytes that code page 932 leaves undefined, though Windows' own converter turns them into
+// U+0080 and private-use characters: 北 with its lead byte replaced by 0x80 reads as "\x80k".
+TEST(Cp932, UndefinedSingleBytesBecomeReplacementCharactersOnEveryPlatform) {
+    const CodecCase cases[] = {
+        {"0x80 before a letter",
+         "\x80k\x8A"
+         "C",
+         u"\uFFFDk\u6D77"},
+        {"0xA0", "a\xA0", u"a\uFFFD"},
+        {"0xFD to 0xFF", "\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD"},
+        // As trail bytes 0x80 and 0xA0 belong to characters of their own.
+        {"trail bytes", "\x81\x80\x81\xA0", u"\u00F7\u25A1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeCp932(c.bytes), c.text) << c.name;
+}
+
 TEST(Cp932, CharactersWithoutAFormEncodeAsQuestionMarks) {
     EXPECT_EQ(EncodeCp932(u"a\u00E9b"), "a?b");
     EXPECT_EQ(EncodeCp932(u"\uFFFD"), "?");

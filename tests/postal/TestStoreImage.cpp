@@ -123,6 +123,11 @@ TEST(StoreImage, ABitFlipAnywhereNeverChangesAResult) {
             ++reloads;
             return original;
         });
+        if (bit / 8 >= image.Head().sumsOffset) {
+            // The blocks' checksums are checked whole against the head's checksum of them.
+            EXPECT_FALSE(store) << "bit " << bit;
+            continue;
+        }
         ASSERT_TRUE(store) << "the head is sound";
         EXPECT_EQ(SearchAll(*store), expected) << "bit " << bit;
         for (size_t i = 0; i < original.Count(); ++i)

@@ -27,6 +27,8 @@ const TownCase kTownCases[] = {
     {"NotListedNoteIsEmpty", u"札幌市中央区", u"以下に掲載がない場合", u""},
     {"NextComesBlockNumberIsEmpty", u"猿島郡境町", u"境町の次に番地がくる場合", u""},
     {"NextComesBlockRangeIsEmpty", u"北都留郡小菅村", u"小菅村の次に６６４番地以降がくる場合", u""},
+    {"NextComesBlockRangeOfAPartIsEmpty", u"仲多度郡琴平町",
+     u"琴平町の次に１〜４２６番地がくる場合（川東）", u""},
     {"WholeMunicipalityIsEmpty", u"利島村", u"利島村一円", u""},
     {"WholeMunicipalityWithCountyIsEmpty", u"吉野郡十津川村", u"十津川村一円", u""},
     {"IchienAsRealPlaceNameIsKept", u"犬上郡多賀町", u"一円", u"一円"},
@@ -64,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Towns, CleanTownAreaTest, testing::ValuesIn(kTownCases)
                          [](const testing::TestParamInfo<TownCase>& info) {
                              return info.param.name;
                          });
+
+TEST(SplitTownNote, KeepsAMunicipalityNoteWholeAsTheNote) {
+    const std::u16string note = u"琴平町の次に１〜４２６番地がくる場合（川東）";
+    const TownAndNote split = SplitTownNote(u"仲多度郡琴平町", note);
+    EXPECT_EQ(ToUtf8(split.town), "");
+    EXPECT_EQ(ToUtf8(split.note), ToUtf8(note));
+}
 
 }  // namespace
 }  // namespace kelvora

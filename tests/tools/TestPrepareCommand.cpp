@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 #endif
 
+#include <cstdio>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "ToolsTestSupport.h"
+#ifndef _WIN32
+#include "faults/DiskConditions.h"
+#endif
 #include "desktop/AnsiCodec.h"
 #include "postal/RecordStore.h"
 #include "prepare/DataDate.h"
@@ -33,13 +38,14 @@ TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     EXPECT_EQ(store.Record(0), test::AreaLine(u"0240341", u"岩手県和賀郡西和賀町杉名畑"));
     EXPECT_EQ(store.Record(13), test::AreaLine(u"1000001", u"東京都千代田区千代田"));
     EXPECT_EQ(store.Record(34), test::AreaLine(u"9800811", u"宮城県仙台市青葉区一番町"));
-    // The address index beside it: a row for each of the 4 + 31 + 8 records read.
+    // The address index beside it: a row for each of the 4 + 31 + 8 records read, less the one
+    // that 100.json repeats field for field (1000001).
     const auto index = folder / "data" / "qlKEN_ALL.index.tsv";
     const std::string rows = test::ReadBytes(index);
     const std::string header = rows.substr(0, rows.find('\n'));
     EXPECT_TRUE(header.starts_with("#kelvora-address-index\tversion=2\tdate=")) << header;
     EXPECT_NE(header.find("\trecords=35\tsum="), std::string::npos) << header;
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2 + 43);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2 + 42);
     EXPECT_EQ(std::filesystem::last_write_time(index), std::filesystem::last_write_time(out));
 }
 
@@ -171,6 +177,133 @@ TEST(PrepareCommandTest, AnOutputThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
     }
     EXPECT_EQ(std::filesystem::read_symlink(deviceLink), "/dev/null");
     EXPECT_EQ(test::ReadBytes(regular), "kept");
+}
+#endif
+
+// The files of the folder by name, with their bytes.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = test::ReadBytes(entry.path());
+    }
+    return files;
+}
+
+TEST(PrepareCommandTest, InputsWithoutATownAreaAreRefusedAndTheOldFilesKept) {
+    const struct {
+        std::string name, bytes;
+    } cases[] = {
+        {"empty.csv", ""},
+        {"blank-lines.csv", "\r\n\r\n\n"},
+        {"empty-entry.zip", test::StoredZip("KEN_ALL.CSV", "")},
+    };
+    for (const auto& c : cases) {
+        test::TemporaryFolder folder;
+        const auto input = folder / c.name;
+        test::WriteBytes(input, c.bytes);
+        test::WriteBytes(folder / "qlKEN_ALL.CSV", "old data");
+        test::WriteBytes(folder / "qlKEN_ALL.index.tsv", "old index");
+        const auto before = FolderFiles(folder.Path());
+        const auto [status, errors] = RunCapturingErrors(
+            {"--ken-all", input.string(), "-o", (folder / "qlKEN_ALL.CSV").string()});
+        EXPECT_EQ(status, 2) << c.name;
+        EXPECT_NE(errors.find("no town area record in " + input.string()), std::string::npos)
+            << errors;
+        EXPECT_EQ(FolderFiles(folder.Path()), before) << c.name;
+    }
+}
+
+TEST(PrepareCommandTest, ControlCharactersOfAnInputAreEscapedInTheMessage) {
+    using namespace std::string_literals;
+    const struct {
+        std::string name, bytes, complaint;
+    } cases[] = {
+        // A NUL in a row's code: the whole message, escaped, not the part before the NUL.
+        {"nul.csv", "13101,\"100  \",\"100\0\x1B[2J0001\""s + std::string(12, ','),
+         "line 1: the postal code \"100\\x00\\x1B[2J0001\" is not 7 digits"},
+        {"entry-name.zip", test::StoredZip("KEN\x1B]0;owned\x07\r\xC2\x9B.CSV", "x\r\n"),
+         "(KEN\\x1B]0;owned\\x07\\x0D\\u009B.CSV), line 1: 1 columns"},
+    };
+    for (const auto& c : cases) {
+        test::TemporaryFolder folder;
+        const auto input = folder / c.name;
+        test::WriteBytes(input, c.bytes);
+        const auto [status, errors] =
+            RunCapturingErrors({"--ken-all", input.string(), "-o", (folder / "out.csv").string()});
+        EXPECT_EQ(status, 2) << c.name;
+        EXPECT_NE(errors.find(c.complaint), std::string::npos) << errors;
+        EXPECT_EQ(errors.find_first_of(std::string("\0\x07\x1B\r\x9B", 5)), std::string::npos)
+            << errors;
+        EXPECT_TRUE(errors.ends_with("\n")) << errors;
+    }
+}
+
+// One KEN_ALL row of the town area given, its code and reading made from number.
+std::string KenAllRow(size_t number, std::u16string_view town) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%07zu", number % 10000000);
+    return EncodeCp932(u"13101,\"100  \",\"" + FromUtf8(code) +
+                       u"\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ﾁﾖﾀﾞ\",\"東京都\",\"千代田区\",\"" +
+                       std::u16string(town) + u"\",0,0,0,0,0,0\r\n");
+}
+
+TEST(PrepareCommandTest, RepeatedRowsGiveOneRecordAndOneIndexRow) {
+    test::TemporaryFolder folder;
+    std::string rows;
+    for (int i = 0; i < 1000; ++i) rows += KenAllRow(1000001, u"千代田");
+    const auto input = folder / "KEN_ALL.CSV";
+    test::WriteBytes(input, rows);
+    const auto out = folder / "qlKEN_ALL.CSV";
+    // The same file twice: its rows are dropped as they come, the second time too.
+    ASSERT_EQ(test::RunPrepareCommand(
+                  {"--ken-all", input.string(), "--ken-all", input.string(), "-o", out.string()}),
+              0);
+    const std::string index = test::ReadBytes(folder / "qlKEN_ALL.index.tsv");
+    EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 2 + 1) << index;
+    EXPECT_EQ(DecodeCp932(test::ReadBytes(out)),
+              test::AreaLine(u"1000001", u"東京都千代田区千代田") + u"\r\neNd\r\n");
+}
+
+TEST(PrepareCommandTest, TooManyRecordsAreRefusedAsTheyComeNotAfterTheWholeInput) {
+    test::TemporaryFolder folder;
+    std::string rows;
+    for (size_t i = 1; i <= RecordStore::kCapacity + 1; ++i) rows += KenAllRow(i, u"千代田");
+    rows += "a row that the reader never reaches\r\n";
+    const auto input = folder / "KEN_ALL.CSV";
+    test::WriteBytes(input, rows);
+    const auto [status, errors] =
+        RunCapturingErrors({"--ken-all", input.string(), "-o", (folder / "out.csv").string()});
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(errors.find("150002 records: the tool loads at most 150001"), std::string::npos)
+        << errors;
+}
+
+#ifndef _WIN32
+TEST(PrepareCommandTest, AnIndexThatCannotBeWrittenLeavesTheOldDataFileToo) {
+    test::TemporaryFolder folder;
+    const auto out = folder / "qlKEN_ALL.CSV";
+    ASSERT_EQ(test::RunPrepareCommand(
+                  {"--ken-all", FixtureArgument("KEN_ALL_quirks.CSV"), "-o", out.string()}),
+              0);
+    const auto dataSize = std::filesystem::file_size(out);
+    const auto indexSize = std::filesystem::file_size(folder / "qlKEN_ALL.index.tsv");
+    ASSERT_LT(dataSize + 1000, indexSize);
+    test::WriteBytes(out, "old data");
+    test::WriteBytes(folder / "qlKEN_ALL.index.tsv", "old index");
+    const auto before = FolderFiles(folder.Path());
+    int status = 0;
+    std::string errors;
+    {
+        // The data file fits under the limit; the index does not.
+        const test::FileSizeLimit limit(dataSize + 500);
+        std::tie(status, errors) = RunCapturingErrors(
+            {"--ken-all", FixtureArgument("KEN_ALL_quirks.CSV"), "-o", out.string()});
+    }
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(errors.find("cannot write " + (folder / "qlKEN_ALL.index.tsv.tmp").string()),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(FolderFiles(folder.Path()), before) << "both old files kept, nothing left behind";
 }
 #endif
 

@@ -69,7 +69,7 @@ TEST(PreparedFileTest, RefusesLinesThatWouldNotReadBackAsWritten) {
         {test::OfficeLine(u"1000002", u"東京都　eNd社"),
          "record 2 (1000002 東京都　eNd社（大口事業所）) holds the end marker \"eNd\""},
         {test::AreaLine(u"1000002", u"東京\n都"),
-         "record 2 (1000002 東京\n都　　　　　　　) holds a line break"},
+         "record 2 (1000002 東京\\x0A都　　　　　　　) holds a line break"},
     };
     for (const Case& c : cases) {
         try {

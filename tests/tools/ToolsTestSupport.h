@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the data-preparation tests: fixture paths, expected record lines and a temporary
 // folder that is removed afterwards.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,35 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A zip archive of one entry stored without compression, dated 2026-05-26, as a test's input.
+inline std::string StoredZip(std::string_view entryName, std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    std::string zip;
+    const auto put = [&zip](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) zip += static_cast<char>(value >> (8 * i));
+    };
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    const auto nameSize = static_cast<std::uint32_t>(entryName.size());
+    const std::uint32_t dosDate = (46u << 9) | (5u << 5) | 26u;
+    put(0x04034b50, 4), put(20, 2), put(0, 2), put(0, 2), put(0, 2), put(dosDate, 2);
+    put(crc, 4), put(size, 4), put(size, 4), put(nameSize, 2), put(0, 2);
+    zip.append(entryName).append(bytes);
+    const auto directory = static_cast<std::uint32_t>(zip.size());
+    put(0x02014b50, 4), put(20, 2), put(20, 2), put(0, 2), put(0, 2), put(0, 2), put(dosDate, 2);
+    put(crc, 4), put(size, 4), put(size, 4), put(nameSize, 2), put(0, 2), put(0, 2), put(0, 2);
+    put(0, 2), put(0, 4), put(0, 4);
+    zip.append(entryName);
+    const auto directorySize = static_cast<std::uint32_t>(zip.size()) - directory;
+    put(0x06054b50, 4), put(0, 2), put(0, 2), put(1, 2), put(1, 2), put(directorySize, 4);
+    put(directory, 4), put(0, 2);
+    return zip;
 }
 
 class TemporaryFolder {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "address/AddressKey.h"
+#include "address/TownNote.h"
+
 namespace kelvora {
 namespace {
 
@@ -11,10 +14,11 @@ constexpr char16_t kClose = u'）';
 bool IsDigit(char16_t c) { return (c >= u'０' && c <= u'９') || (c >= u'0' && c <= u'9'); }
 
 // "以下に掲載がない場合", "境町の次に番地がくる場合", "小菅村の次に６６４番地以降がくる場合": the
-// code of the whole municipality, or of the addresses that carry no town name.
+// code of the whole municipality, or of the addresses that carry no town name. The address
+// matcher reads the second kind by the same parser.
 bool IsNoTownNote(std::u16string_view town) {
     return town == u"以下に掲載がない場合" ||
-           (town.ends_with(u"がくる場合") && town.find(u"の次に") != std::u16string_view::npos);
+           ParseNumberFollowsNote(AddressKeyText(town)).has_value();
 }
 
 // "利島村一円" under 利島村: the whole municipality. 多賀町's town "一円" is a real place name.

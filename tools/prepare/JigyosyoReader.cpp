@@ -6,6 +6,7 @@
 #include "prepare/InputText.h"
 #include "prepare/JapanPostInput.h"
 #include "prepare/Reading.h"
+#include "prepare/RecordCollector.h"
 
 namespace kelvora {
 namespace {
@@ -44,6 +45,7 @@ std::u16string OfficeAddress(std::u16string_view prefecture, std::u16string_view
 
 void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
                   std::vector<PostalRecord>& records) {
+    RecordCollector collector(records);
     ForEachInputLine(text, sourceName, [&](std::u16string_view line, size_t lineNumber) {
         const auto row =
             ParsePostalCsvRow(line, kColumns, kCodeColumn, "JIGYOSYO", sourceName, lineNumber);
@@ -54,10 +56,10 @@ void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
         parts.office = row[kNameColumn];
         parts.officeKana = FullWidthReading(row[kNameKanaColumn]);
         parts.street = row[kStreetColumn];
-        records.push_back({row[kCodeColumn],
-                           OfficeAddress(row[kPrefectureColumn], row[kCityColumn], row[kTownColumn],
-                                         row[kStreetColumn], row[kNameColumn]),
-                           ParseKind(row[kKindColumn], sourceName, lineNumber), std::move(parts)});
+        collector.Add({row[kCodeColumn],
+                       OfficeAddress(row[kPrefectureColumn], row[kCityColumn], row[kTownColumn],
+                                     row[kStreetColumn], row[kNameColumn]),
+                       ParseKind(row[kKindColumn], sourceName, lineNumber), std::move(parts)});
     });
 }
 

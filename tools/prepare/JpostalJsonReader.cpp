@@ -10,6 +10,7 @@
 #include "prepare/JigyosyoReader.h"
 #include "prepare/JsonpRows.h"
 #include "prepare/Reading.h"
+#include "prepare/RecordCollector.h"
 
 namespace kelvora {
 namespace {
@@ -34,10 +35,7 @@ bool IsDataFileName(const std::filesystem::path& path) {
            std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-}  // namespace
-
-void ReadJpostalJson(std::string_view text, const std::string& sourceName,
-                     std::vector<PostalRecord>& records) {
+void ReadRows(std::string_view text, const std::string& sourceName, RecordCollector& collector) {
     const std::vector<JsonRow> rows = ParseJsonpRows(text, sourceName);
     for (size_t index = 0; index < rows.size(); ++index) {
         const JsonRow& row = rows[index];
@@ -71,18 +69,26 @@ void ReadJpostalJson(std::string_view text, const std::string& sourceName,
             parts.townKana = TownReading(split.town, FullWidthReading(Field(row, kTownKanaColumn)));
             parts.town = std::move(split.town);
             parts.note = std::move(split.note);
-            records.push_back({std::u16string(code), prefecture + city + CleanTownArea(city, town),
-                               RecordKind::Area, std::move(parts)});
+            collector.Add({std::u16string(code), prefecture + city + CleanTownArea(city, town),
+                           RecordKind::Area, std::move(parts)});
         } else {
             const bool poBox = street.find(u"私書箱") != std::u16string::npos;
             parts.town = town;
             parts.office = name;
             parts.street = street;
-            records.push_back({std::u16string(code),
-                               OfficeAddress(prefecture, city, town, street, name),
-                               poBox ? RecordKind::PoBox : RecordKind::Office, std::move(parts)});
+            collector.Add({std::u16string(code),
+                           OfficeAddress(prefecture, city, town, street, name),
+                           poBox ? RecordKind::PoBox : RecordKind::Office, std::move(parts)});
         }
     }
+}
+
+}  // namespace
+
+void ReadJpostalJson(std::string_view text, const std::string& sourceName,
+                     std::vector<PostalRecord>& records) {
+    RecordCollector collector(records);
+    ReadRows(text, sourceName, collector);
 }
 
 DataDay ReadJpostalJsonFolder(const std::filesystem::path& folder,
@@ -98,8 +104,8 @@ DataDay ReadJpostalJsonFolder(const std::filesystem::path& folder,
         throw InputError("cannot read the folder " + DisplayName(folder) + ": " + error.message());
     if (files.empty()) throw InputError("no NNN.json files in " + DisplayName(folder));
     std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        ReadJpostalJson(ReadInputBytes(file), DisplayName(file), records);
+    RecordCollector collector(records);
+    for (const auto& file : files) ReadRows(ReadInputBytes(file), DisplayName(file), collector);
     return day;
 }
 

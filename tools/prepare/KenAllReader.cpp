@@ -9,6 +9,7 @@
 #include "prepare/InputText.h"
 #include "prepare/JapanPostInput.h"
 #include "prepare/Reading.h"
+#include "prepare/RecordCollector.h"
 
 namespace kelvora {
 namespace {
@@ -24,15 +25,19 @@ constexpr size_t kTownColumn = 8;
 constexpr size_t kFirstFlagColumn = 9;
 constexpr size_t kFlagCount = 4;
 
+// "（" less "）" in the text.
+std::ptrdiff_t BracketBalance(std::u16string_view text) {
+    return std::count(text.begin(), text.end(), u'（') -
+           std::count(text.begin(), text.end(), u'）');
+}
+
 struct TownRow {
     size_t firstLine = 0;
     std::u16string code, prefecture, city, town;
     std::u16string prefectureKana, cityKana, townKana, lastTownKana, flags;
+    std::ptrdiff_t openBrackets = BracketBalance(town);  // kept as rows are joined
 
-    bool HasOpenBracket() const {
-        return std::count(town.begin(), town.end(), u'（') >
-               std::count(town.begin(), town.end(), u'）');
-    }
+    bool HasOpenBracket() const { return openBrackets > 0; }
     bool Continues(const TownRow& next) const {
         return next.code == code && next.prefecture == prefecture && next.city == city;
     }
@@ -55,6 +60,7 @@ TownRow ParseRow(std::u16string_view line, const std::string& sourceName, size_t
 // was short enough, stands again whole in each row.
 void JoinSplitRow(TownRow& open, TownRow&& next) {
     open.town += next.town;
+    open.openBrackets += next.openBrackets;
     if (next.townKana != open.lastTownKana) open.townKana += next.townKana;
     open.lastTownKana = std::move(next.townKana);
 }
@@ -78,6 +84,7 @@ PostalRecord AreaRecord(const TownRow& row) {
 
 void ReadKenAll(std::u16string_view text, const std::string& sourceName,
                 std::vector<PostalRecord>& records) {
+    RecordCollector collector(records);
     std::optional<TownRow> open;
     ForEachInputLine(text, sourceName, [&](std::u16string_view line, size_t lineNumber) {
         TownRow row = ParseRow(line, sourceName, lineNumber);
@@ -93,7 +100,7 @@ void ReadKenAll(std::u16string_view text, const std::string& sourceName,
             open = std::move(row);
         }
         if (open->HasOpenBracket()) return;
-        records.push_back(AreaRecord(*open));
+        collector.Add(AreaRecord(*open));
         open.reset();
     });
     if (open) {

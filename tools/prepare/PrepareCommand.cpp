@@ -56,6 +56,23 @@ void CheckOutputReplaceable(const std::filesystem::path& path) {
                      "it was left as it is: give -o a file");
 }
 
+// A data file without one town area would only ever find offices: such inputs are empty, cut
+// short or not the files meant.
+void CheckAreasRead(const std::vector<PostalRecord>& records,
+                    const std::vector<PrepareInput>& inputs) {
+    if (std::any_of(records.begin(), records.end(),
+                    [](const PostalRecord& record) { return record.kind == RecordKind::Area; })) {
+        return;
+    }
+    std::string names;
+    for (const PrepareInput& input : inputs) {
+        names += (names.empty() ? "" : ", ") + DisplayName(input.path);
+    }
+    throw InputError("no town area record in " + names +
+                     " (an empty file or a file of headers or blank lines?); the output was "
+                     "left as it was");
+}
+
 }  // namespace
 
 int RunPrepareCommand(const std::vector<PrepareInput>& inputs,
@@ -67,17 +84,24 @@ int RunPrepareCommand(const std::vector<PrepareInput>& inputs,
         for (const PrepareInput& input : inputs) {
             newest = std::max(newest, ReaderOf(input.kind)(input.path, records));
         }
+        CheckAreasRead(records, inputs);
         const size_t read = records.size();
         const PreparedData prepared = PrepareRecords(std::move(records));
         const std::filesystem::path index = AddressIndexPath(output);
         CheckOutputReplaceable(index);
-        const std::string dataBytes = EncodePreparedFile(prepared.lines);
-        const std::string indexBytes = EncodeAddressIndex(prepared, newest);
         CreateParentFolders(output);
-        ReplaceFileBytes(output.u16string(), dataBytes);
-        SetDataDay(output, newest);
-        ReplaceFileBytes(index.u16string(), indexBytes);
-        SetDataDay(index, newest);
+        // Both files are written whole before either is replaced. The data file is renamed last:
+        // a crash between the renames leaves the new index beside the old data file, which the
+        // address commands refuse as an index of other data until prepare runs again (and removes
+        // the temporary file left behind).
+        PendingFile newIndex =
+            WritePendingFile(index.u16string(), EncodeAddressIndex(prepared, newest));
+        SetDataDay(newIndex.TemporaryPath(), newest);
+        PendingFile newData =
+            WritePendingFile(output.u16string(), EncodePreparedFile(prepared.lines));
+        SetDataDay(newData.TemporaryPath(), newest);
+        newIndex.Commit();
+        newData.Commit();
         std::fprintf(stderr,
                      "kelvora-cli prepare: %zu records written to %s (%zu duplicates dropped), "
                      "their address index to %s\n",

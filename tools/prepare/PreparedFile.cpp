@@ -26,6 +26,18 @@ std::u16string_view TrailingField(RecordKind kind) {
     return u"\u3000\u3000\u3000\u3000\u3000\u3000\u3000";
 }
 
+std::u16string PreparedLine(const PostalRecord& record) {
+    return record.code + u" " + record.address + std::u16string(TrailingField(record.kind));
+}
+
+void CheckRecordCapacity(size_t lines) {
+    if (lines > RecordStore::kCapacity) {
+        throw InputError(std::to_string(lines) + " records: the tool loads at most " +
+                         std::to_string(RecordStore::kCapacity) +
+                         ", so the data file was not written; prepare fewer files");
+    }
+}
+
 PreparedData PrepareRecords(std::vector<PostalRecord> records) {
     std::stable_sort(records.begin(), records.end(),
                      [](const PostalRecord& a, const PostalRecord& b) {
@@ -37,8 +49,7 @@ PreparedData PrepareRecords(std::vector<PostalRecord> records) {
     std::vector<size_t> lineOfRecord;
     lineOfRecord.reserve(records.size());
     for (const PostalRecord& record : records) {
-        std::u16string line =
-            record.code + u" " + record.address + std::u16string(TrailingField(record.kind));
+        std::u16string line = PreparedLine(record);
         const auto [at, added] = lineNumbers.try_emplace(line, prepared.lines.size() + 1);
         if (added) prepared.lines.push_back(std::move(line));
         lineOfRecord.push_back(at->second);
@@ -57,11 +68,7 @@ PreparedData PrepareRecords(std::vector<PostalRecord> records) {
 }
 
 std::string EncodePreparedFile(const std::vector<std::u16string>& lines) {
-    if (lines.size() > RecordStore::kCapacity) {
-        throw InputError(std::to_string(lines.size()) + " records: the tool loads at most " +
-                         std::to_string(RecordStore::kCapacity) +
-                         ", so the data file was not written; prepare fewer files");
-    }
+    CheckRecordCapacity(lines.size());
     std::u16string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::u16string& line = lines[i];

@@ -14,6 +14,12 @@ namespace kelvora {
 // no digit in it can match a search by code.
 std::u16string_view TrailingField(RecordKind kind);
 
+// The record's line in the data file: "NNNNNNN address" and its trailing field.
+std::u16string PreparedLine(const PostalRecord& record);
+
+// Throws InputError when a data file of so many lines could not be loaded (RecordStore::kCapacity).
+void CheckRecordCapacity(size_t lines);
+
 // The records ordered as the data file lists them, and the file's lines.
 struct PreparedData {
     std::vector<std::u16string> lines;
@@ -27,7 +33,7 @@ struct PreparedData {
 PreparedData PrepareRecords(std::vector<PostalRecord> records);
 
 // The whole file: the lines and the end line "eNd", each ended by CR LF, in CP932. Throws
-// InputError when there are more lines than the tool can load (RecordStore::kCapacity) or a line
+// InputError when there are more lines than the tool can load (CheckRecordCapacity) or a line
 // cannot be stored as it is (a character without a CP932 form, a line break, the end marker).
 std::string EncodePreparedFile(const std::vector<std::u16string>& lines);
 

@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/TemporaryFiles.h"
@@ -30,13 +32,47 @@ std::string Nanoseconds(const timespec& time) {
     return std::to_string(time.tv_sec) + "." + std::to_string(time.tv_nsec);
 }
 
+// The file is not mapped, as a mapped file cut short by another process ends the reader with
+// SIGBUS and its rewritten pages show through: memory of the file's size is reserved (pages
+// that are never written cost nothing), and Take reads into it from the open file, page by page,
+// each page once, so that what was taken is never read again.
 class PosixMappedFile : public MappedFile {
 public:
-    PosixMappedFile(const unsigned char* bytes, size_t length) {
-        data = bytes;
+    PosixMappedFile(int fd, void* memory, size_t length)
+        : fd_(fd), taken_((length + kPiece - 1) / kPiece) {
+        data = static_cast<const unsigned char*>(memory);
         size = length;
     }
-    ~PosixMappedFile() override { ::munmap(const_cast<unsigned char*>(data), size); }
+    ~PosixMappedFile() override {
+        ::munmap(const_cast<unsigned char*>(data), size);
+        ::close(fd_);
+    }
+    void Take(const void* at, size_t length) const override {
+        if (length == 0) return;
+        const auto begin = static_cast<size_t>(static_cast<const unsigned char*>(at) - data);
+        for (size_t piece = begin / kPiece; piece * kPiece < begin + length; ++piece) {
+            if (taken_[piece]) continue;
+            taken_[piece] = true;
+            Read(piece * kPiece, std::min(kPiece, size - piece * kPiece));
+        }
+    }
+
+private:
+    static constexpr size_t kPiece = 4096;  // pieces beyond a page cost more copying
+    void Read(size_t offset, size_t length) const {
+        auto* into = const_cast<unsigned char*>(data) + offset;
+        while (length > 0) {
+            const ssize_t got = ::pread(fd_, into, length, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;  // cut short or unreadable: the rest stays zeros
+            into += got;
+            offset += static_cast<size_t>(got);
+            length -= static_cast<size_t>(got);
+        }
+    }
+
+    int fd_;
+    mutable std::vector<bool> taken_;
 };
 
 class PosixCacheFolder : public CacheFiles {
@@ -60,16 +96,17 @@ public:
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return nullptr;
         struct stat info {};
-        void* bytes = MAP_FAILED;
+        void* memory = MAP_FAILED;
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && OwnedAlone(info) &&
             info.st_size > 0) {
-            bytes =
-                ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+            memory = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         }
-        ::close(fd);
-        if (bytes == MAP_FAILED) return nullptr;
-        return std::make_shared<PosixMappedFile>(static_cast<const unsigned char*>(bytes),
-                                                 static_cast<size_t>(info.st_size));
+        if (memory == MAP_FAILED) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_shared<PosixMappedFile>(fd, memory, static_cast<size_t>(info.st_size));
     }
 
     bool Write(std::string_view name,

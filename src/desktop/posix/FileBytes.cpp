@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
@@ -124,7 +125,25 @@ mode_t ReplacementMode(const std::string& path) {
 
 }  // namespace
 
-void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
+PendingFile::PendingFile(std::u16string target, std::u16string temporary)
+    : target_(std::move(target)), temporary_(std::move(temporary)) {}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})) {}
+
+PendingFile::~PendingFile() {
+    if (!temporary_.empty()) ::unlink(ToUtf8(temporary_).c_str());
+}
+
+void PendingFile::Commit() {
+    const std::string temporary = ToUtf8(temporary_);
+    if (::rename(temporary.c_str(), ToUtf8(target_).c_str()) != 0) {
+        throw ServiceError("cannot replace " + ToUtf8(target_) + ": " + Reason());
+    }
+    temporary_.clear();
+}
+
+PendingFile WritePendingFile(const std::u16string& path16, std::string_view bytes) {
     const std::string path = ToUtf8(path16);
     const PathParts target = SplitPath(path);
     RemoveLeftovers(target);
@@ -135,12 +154,12 @@ void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
                             "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) throw ServiceError("cannot create " + temporary + ": " + Reason());
+    PendingFile pending(path16, FromUtf8(temporary));
     // mkostemp makes the file private; the replacement gets the old file's permissions, or those
     // of any new file (a link in the target's place is replaced, not followed).
     if (::fchmod(fd, ReplacementMode(path)) != 0) {
         const std::string reason = Reason();
         ::close(fd);
-        ::unlink(temporary.c_str());
         throw ServiceError("cannot set the permissions of " + temporary + ": " + reason);
     }
     size_t written = 0;
@@ -150,7 +169,6 @@ void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
         if (put <= 0) {
             const std::string reason = Reason();
             ::close(fd);
-            ::unlink(temporary.c_str());
             throw ServiceError("cannot write " + temporary + ": " + reason);
         }
         written += put;
@@ -158,15 +176,13 @@ void ReplaceFileBytes(const std::u16string& path16, std::string_view bytes) {
     const bool synced = ::fsync(fd) == 0;
     const std::string syncReason = Reason();
     if (::close(fd) != 0 || !synced) {
-        const std::string reason = synced ? Reason() : syncReason;
-        ::unlink(temporary.c_str());
-        throw ServiceError("cannot write " + temporary + ": " + reason);
+        throw ServiceError("cannot write " + temporary + ": " + (synced ? Reason() : syncReason));
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = Reason();
-        ::unlink(temporary.c_str());
-        throw ServiceError("cannot replace " + path + ": " + reason);
-    }
+    return pending;
+}
+
+void ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+    WritePendingFile(path, bytes).Commit();
 }
 
 }  // namespace kelvora

@@ -7,9 +7,20 @@
 namespace kelvora {
 namespace {
 
+constexpr UINT kCp932 = 932;
+
+// Windows decodes the single bytes that code page 932 leaves undefined, 0x80, 0xA0 and 0xFD to
+// 0xFF, to U+0080 and U+F8F0 to U+F8F3 (no two-byte character gives these): they become U+FFFD,
+// as they do on every other platform.
+void MarkUndefinedCp932Bytes(std::u16string& text) {
+    for (char16_t& c : text) {
+        if (c == u'\u0080' || (c >= u'\uF8F0' && c <= u'\uF8F3')) c = u'\uFFFD';
+    }
+}
+
 // MB_ERR_INVALID_CHARS makes a bad sequence fail the whole call, so decoding goes one
 // character at a time only when a run fails: the fast path converts the whole text at once.
-std::u16string Decode(UINT codePage, std::string_view bytes) {
+std::u16string DecodeAsWindowsDoes(UINT codePage, std::string_view bytes) {
     if (bytes.empty()) return {};
     const int size = static_cast<int>(bytes.size());
     std::u16string text(bytes.size(), u'\0');
@@ -38,6 +49,14 @@ std::u16string Decode(UINT codePage, std::string_view bytes) {
     return text;
 }
 
+std::u16string Decode(UINT codePage, std::string_view bytes) {
+    std::u16string text = DecodeAsWindowsDoes(codePage, bytes);
+    if (codePage == kCp932 || (codePage == CP_ACP && GetACP() == kCp932)) {
+        MarkUndefinedCp932Bytes(text);
+    }
+    return text;
+}
+
 // Without best fit, a character the code page lacks becomes "?" instead of a look-alike (é as e).
 std::string Encode(UINT codePage, std::u16string_view text) {
     if (text.empty()) return {};
@@ -53,8 +72,6 @@ std::string Encode(UINT codePage, std::u16string_view text) {
                         nullptr);
     return bytes;
 }
-
-constexpr UINT kCp932 = 932;
 
 }  // namespace
 

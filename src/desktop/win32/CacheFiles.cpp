@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/win32/WideText.h"
@@ -27,19 +28,30 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return handle_; }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
 
 private:
     HANDLE handle_;
 };
 
+// The file stays open without sharing writes while it is mapped, so no other process can open it
+// to write (nor cut it short, which Windows refuses for a mapped file anyway): what is mapped is
+// already the file as it stays, and Take has nothing to do.
 class Win32MappedFile : public MappedFile {
 public:
-    Win32MappedFile(const void* view, size_t length) {
+    Win32MappedFile(HANDLE file, const void* view, size_t length) : file_(file) {
         data = static_cast<const unsigned char*>(view);
         size = length;
     }
-    ~Win32MappedFile() override { UnmapViewOfFile(data); }
+    ~Win32MappedFile() override {
+        UnmapViewOfFile(data);
+        CloseHandle(file_);
+    }
+    void Take(const void*, size_t) const override {}
+
+private:
+    HANDLE file_;
 };
 
 class Win32CacheFolder : public CacheFiles {
@@ -69,9 +81,9 @@ public:
     }
 
     std::shared_ptr<const MappedFile> Map(std::string_view name) override {
-        const Handle file(CreateFileW(PathOf(name).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        Handle file(CreateFileW(PathOf(name).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         BY_HANDLE_FILE_INFORMATION info{};
         if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK ||
             !GetFileInformationByHandle(file.get(), &info) ||
@@ -85,7 +97,7 @@ public:
         if (!mapping.valid()) return nullptr;
         const void* view = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
         if (view == nullptr) return nullptr;
-        return std::make_shared<Win32MappedFile>(view, static_cast<size_t>(size));
+        return std::make_shared<Win32MappedFile>(file.release(), view, static_cast<size_t>(size));
     }
 
     // Moves source over target. A target that is mapped (by this process, after its image was

@@ -8,6 +8,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
@@ -156,27 +157,44 @@ std::string ReadRegularFileBytes(const std::u16string& path, size_t maxBytes) {
     return ReadOpenFile(file, path, maxBytes);
 }
 
-void ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+PendingFile::PendingFile(std::u16string target, std::u16string temporary)
+    : target_(std::move(target)), temporary_(std::move(temporary)) {}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})) {}
+
+PendingFile::~PendingFile() {
+    if (!temporary_.empty()) DeleteFileW(Wide(temporary_).c_str());
+}
+
+void PendingFile::Commit() {
+    if (!MoveFileExW(Wide(temporary_).c_str(), Wide(target_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw ServiceError(LastErrorReport("cannot replace " + ToUtf8(target_)));
+    }
+    temporary_.clear();
+}
+
+PendingFile WritePendingFile(const std::u16string& path, std::string_view bytes) {
     const PathParts target = SplitPath(path);
     RemoveLeftovers(target);
     std::u16string temporary;
     FileHandle file(CreateTemporaryFile(target, &temporary));
     if (!file.Valid()) throw ServiceError(LastErrorReport("cannot create " + ToUtf8(temporary)));
+    PendingFile pending(path, temporary);
     DWORD written = 0;
     const bool complete =
         WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
         written == bytes.size() && FlushFileBuffers(file.Get());
     const DWORD writeError = GetLastError();
     if (!file.Close() || !complete) {
-        DeleteFileW(Wide(temporary).c_str());
         throw ServiceError(ErrorReport("cannot write " + ToUtf8(temporary), writeError));
     }
-    if (!MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const std::string report = LastErrorReport("cannot replace " + ToUtf8(path));
-        DeleteFileW(Wide(temporary).c_str());
-        throw ServiceError(report);
-    }
+    return pending;
+}
+
+void ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+    WritePendingFile(path, bytes).Commit();
 }
 
 }  // namespace kelvora

@@ -8,18 +8,18 @@
 #include "desktop/AnsiCodec.h"
 #include "desktop/CacheFiles.h"
 #include "desktop/DesktopServices.h"
+#include "postal/AddressIndexFormat.h"
 #include "ui/cli/CommandLine.h"
 #include "ui/cli/Output.h"
 #include "ui/cli/SpreadsheetColumn.h"
 
 namespace kelvora {
-namespace {
 
-// The index beside the data file, read and checked, through the user's cache folder. Throws
-// ServiceError naming what failed.
-AddressIndex ReadIndex(const std::u16string& dataFile, const RecordStore& store) {
+AddressIndex ReadAddressIndex(const std::u16string& dataFile, const RecordStore& store) {
     return LoadAddressIndexThroughCache(OpenUserCacheFolder(), dataFile, store);
 }
+
+namespace {
 
 std::string ReadAll(ByteStream& input) {
     std::string bytes;
@@ -34,11 +34,16 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
                                                  const std::u16string& dataFile,
                                                  const RecordStore& store) {
     try {
-        return AddressMatcher(ReadIndex(dataFile, store));
+        return AddressMatcher(ReadAddressIndex(dataFile, store));
     } catch (const ServiceError& error) {
         ReportError(command, error.what());
         return std::nullopt;
     }
+}
+
+AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store) {
+    if (!std::filesystem::exists(AddressIndexPath(std::filesystem::path(dataFile)))) return {};
+    return ReadAddressIndex(dataFile, store);
 }
 
 int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatcher& matcher) {
@@ -65,7 +70,7 @@ int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatch
 bool AddReadingMatches(const std::u16string& dataFile, const RecordStore& store,
                        std::u16string_view keyword, std::vector<std::uint32_t>& matches) {
     try {
-        const AddressIndex index = ReadIndex(dataFile, store);
+        const AddressIndex index = ReadAddressIndex(dataFile, store);
         const std::vector<std::uint32_t> byReading = RecordsByReading(index, keyword);
         std::vector<std::uint32_t> merged;
         std::set_union(matches.begin(), matches.end(), byReading.begin(), byReading.end(),

@@ -12,12 +12,21 @@
 
 namespace kelvora {
 
+// The address index beside dataFile, read and checked against its records. Throws ServiceError
+// naming what failed.
+AddressIndex ReadAddressIndex(const std::u16string& dataFile, const RecordStore& store);
+
 // The matcher of the address index beside dataFile, checked against its records; nothing, with
 // "kelvora-cli COMMAND: " and the reason on standard error, when there is no index or it does
 // not fit the data.
 std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
                                                  const std::u16string& dataFile,
                                                  const RecordStore& store);
+
+// The address index beside dataFile, checked against its records, to split the records of JSON
+// output; an empty index where there is none. Throws ServiceError when it cannot be read or does
+// not fit the data.
+AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store);
 
 // The spreadsheet column mode: the whole CSV of input comes out with the code, level and
 // candidates of its column appended (SpreadsheetColumn.h). Returns the exit status.

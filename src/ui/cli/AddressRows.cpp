@@ -1,15 +1,12 @@
 #include "ui/cli/AddressRows.h"
 
+#include "address/AnswerFields.h"
 #include "desktop/AnsiCodec.h"
 #include "postal/Search.h"
+#include "ui/cli/JsonAnswers.h"
 
 namespace kelvora {
 namespace {
-
-std::string DisplayCode(std::u16string_view code) {
-    if (code.size() != 7) return ToUtf8(code);
-    return ToUtf8(code.substr(0, 3)) + "-" + ToUtf8(code.substr(3));
-}
 
 std::string AddressOf(const RecordStore& store, const AddressMatch& match) {
     if (match.record < 0 || static_cast<size_t>(match.record) >= store.Count())
@@ -35,16 +32,19 @@ std::string AddressHeaderLine(RowFormat format) {
 }
 
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             size_t line, std::string_view keyword, const AddressMatch& match) {
+                             const AddressIndex& rows, size_t line, std::string_view keyword,
+                             const AddressMatch& match) {
+    if (format == RowFormat::Json)
+        return AddressAnswerLine(line, AddressAnswerOf(store, rows, FromUtf8(keyword), match), "");
     CodeCells cells = CodeCellsOf(match);
     return FormatFields(format, encoding,
-                        {{"line", std::to_string(line), true},
-                         {"keyword", std::string(keyword)},
-                         {"code", std::move(cells.code)},
-                         {"address", AddressOf(store, match)},
-                         {"level", std::move(cells.level)},
-                         {"rest", ToUtf8(match.rest)},
-                         {"candidates", std::move(cells.candidates)}});
+                        {{std::to_string(line), true},
+                         {std::string(keyword)},
+                         {std::move(cells.code)},
+                         {AddressOf(store, match)},
+                         {std::move(cells.level)},
+                         {ToUtf8(match.rest)},
+                         {std::move(cells.candidates)}});
 }
 
 }  // namespace kelvora

@@ -4,19 +4,9 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include "desktop/win32/Win32Desktop.h"
-#else
-#include "desktop/linux/LinuxDesktop.h"
-#endif
+#include "desktop/PlatformDesktop.h"
 
 namespace kelvora {
-
-#ifdef _WIN32
-using PlatformDesktop = Win32Desktop;
-#else
-using PlatformDesktop = LinuxDesktop;
-#endif
 
 class CliDesktop : public PlatformDesktop {
 public:

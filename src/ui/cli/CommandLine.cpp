@@ -3,12 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 #include "ui/cli/Output.h"
 
 namespace kelvora {
 namespace {
+
+// A value an option's check refuses, with the message to show.
+struct RefusedValue {
+    std::string message;
+};
 
 std::string HelpPointer(std::string_view command) {
     return " (kelvora-cli " + std::string(command) + " --help)";
@@ -25,16 +29,42 @@ std::string ChoiceList(const std::vector<std::string_view>& choices, std::string
     return list;
 }
 
-// The message of a command line CLI11 refused: which option lacks its value, or CLI11's own.
-std::string ParseErrorMessage(const CommandSpec& command, const CLI::ParseError& error) {
-    const std::string text = error.what();
+std::string_view PrimaryName(const OptionSpec& option) {
+    return option.names.substr(0, option.names.find(','));
+}
+
+// The option one of whose names is name ("-o" or "--output"), or none.
+const OptionSpec* OptionNamed(const CommandSpec& command, std::string_view name) {
     for (const OptionSpec& option : command.options) {
-        const std::string name(PrimaryName(option));
-        if (error.get_name() == "ArgumentMismatch" && text.starts_with(name + ":")) {
-            return name + " に値がありません / " + name + " needs a value";
+        std::string_view names = option.names;
+        for (size_t start = 0; start <= names.size();) {
+            const size_t end = std::min(names.find(',', start), names.size());
+            if (names.substr(start, end - start) == name) return &option;
+            start = end + 1;
         }
     }
-    return text;
+    return nullptr;
+}
+
+// Checks a value against the option's choices, as its parser's validator.
+CLI::Validator ChoiceCheck(const OptionSpec& spec) {
+    return CLI::Validator(
+        [spec](std::string& value) -> std::string {
+            if (std::find(spec.choices.begin(), spec.choices.end(), value) != spec.choices.end())
+                return "";
+            const std::string name(PrimaryName(spec));
+            throw RefusedValue{name + " " + value + ": " + ChoiceList(spec.choices, "、", "、") +
+                               " のどれか / use " + ChoiceList(spec.choices, ", ", " or ")};
+        },
+        "", "");
+}
+
+// A value option: the last value given counts; a choice or a required option is checked.
+CLI::Option* AddValue(const OptionSpec& spec, CLI::Option* option) {
+    option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    if (!spec.choices.empty()) option->check(ChoiceCheck(spec));
+    if (spec.occurs == Occurs::Required) option->required();
+    return option;
 }
 
 std::string IndentLines(std::string_view text, std::string_view indent) {
@@ -55,27 +85,104 @@ std::string OptionWithValue(const OptionSpec& option) {
     return text;
 }
 
-int TooMany(const CommandSpec& command, const std::string& argument) {
-    return ReportError(command.name, "余分な引数 / one argument too many: " + argument +
-                                         HelpPointer(command.name));
+// CLI11 refuses a switch given a value ("--mark=yes") and an option whose value is missing, which
+// only the last argument can be; the arguments tell which of the two it was.
+std::string MismatchMessage(const CommandSpec& command, const std::vector<std::string>& given) {
+    for (const std::string& argument : given) {
+        if (argument == "--") break;
+        const size_t equals = argument.find('=');
+        if (!argument.starts_with("-") || equals == std::string::npos) continue;
+        const OptionSpec* option =
+            OptionNamed(command, std::string_view(argument).substr(0, equals));
+        if (option != nullptr && option->value.empty()) {
+            const std::string name(PrimaryName(*option));
+            return name + " は値をとりません / " + name + " takes no value";
+        }
+    }
+    const OptionSpec* option = given.empty() ? nullptr : OptionNamed(command, given.back());
+    if (option == nullptr) return "不正なコマンドライン / malformed command line";
+    const std::string name(PrimaryName(*option));
+    return name + " に値がありません / " + name + " needs a value";
 }
 
-}  // namespace
-
-bool CommandArguments::Has(std::string_view option) const {
-    return std::any_of(given_.begin(), given_.end(),
-                       [&](const auto& entry) { return entry.first == option; });
+std::string RequiredMessage(const CommandSpec& command, const CLI::App& app) {
+    for (const OptionSpec& option : command.options) {
+        if (option.occurs == Occurs::Required && app.count(std::string(PrimaryName(option))) == 0) {
+            const std::string shown = OptionWithValue(option);
+            return shown + " がありません / " + shown + " is required";
+        }
+    }
+    return "不正なコマンドライン / malformed command line";
 }
 
-std::optional<std::string> CommandArguments::Value(std::string_view option) const {
-    for (auto entry = given_.rbegin(); entry != given_.rend(); ++entry) {
-        if (entry->first == option) return entry->second;
+// What is left once CLI11 has taken the command's options and operands: an unknown option or an
+// operand too many.
+std::optional<std::string> LeftOverMessage(const CommandSpec& command, const CLI::App& app) {
+    for (const std::string& extra : app.remaining()) {
+        if (extra == "--") continue;
+        if (extra.size() > 1 && extra[0] == '-') {
+            std::string hint = HelpPointer(command.name);
+            if (command.maxOperands != 0)
+                hint +=
+                    "; 「-」で始まる語は「--」のあとに / a word that begins with \"-\" follows "
+                    "\"--\"";
+            return "不明なオプション / unknown option " + extra + hint;
+        }
+        return "余分な引数 / one argument too many: " + extra + HelpPointer(command.name);
+    }
+    const CLI::Option* given = command.maxOperands != 0 ? app.get_option("operands") : nullptr;
+    const std::vector<std::string> operands =
+        given ? given->as<std::vector<std::string>>() : std::vector<std::string>{};
+    if (command.maxOperands >= 0 && operands.size() > static_cast<size_t>(command.maxOperands)) {
+        return "余分な引数 / one argument too many: " + operands[command.maxOperands] +
+               HelpPointer(command.name);
     }
     return std::nullopt;
 }
 
-std::string_view PrimaryName(const OptionSpec& option) {
-    return option.names.substr(0, option.names.find(','));
+const CommandSpec* FindCommand(const std::vector<CommandSpec>& commands, std::string_view name) {
+    for (const CommandSpec& command : commands) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BindSwitch(CLI::App& app, const OptionSpec& spec, bool& field) {
+    app.add_flag(std::string(spec.names), field)->disable_flag_override();
+}
+
+void BindValue(CLI::App& app, const OptionSpec& spec, std::string& field) {
+    AddValue(spec, app.add_option(std::string(spec.names), field));
+}
+
+void BindValue(CLI::App& app, const OptionSpec& spec, std::optional<std::string>& field) {
+    AddValue(spec, app.add_option(std::string(spec.names), field));
+}
+
+void BindNumber(CLI::App& app, const OptionSpec& spec, std::optional<std::size_t>& field) {
+    AddValue(spec, app.add_option(std::string(spec.names), field))
+        ->check(CLI::Validator(
+            [spec](std::string& value) -> std::string {
+                if (value.empty() || value.size() > 9 ||
+                    value.find_first_not_of("0123456789") != std::string::npos) {
+                    throw RefusedValue{std::string(PrimaryName(spec)) + " " + value +
+                                       ": 0 からの整数 / a whole number from 0"};
+                }
+                return "";
+            },
+            "", ""));
+}
+
+void BindEach(CLI::App& app, const OptionSpec& spec, std::function<void(const std::string&)> each) {
+    CLI::Option* option = app.add_option(std::string(spec.names))->expected(1);
+    option->trigger_on_parse()->each(std::move(each));
+    if (spec.occurs == Occurs::Required) option->required();
+}
+
+void BindOperands(CLI::App& app, std::vector<std::string>& operands) {
+    app.add_option("operands", operands);
 }
 
 int ReportError(std::string_view command, std::string_view message) {
@@ -86,73 +193,87 @@ int ReportError(std::string_view command, std::string_view message) {
     return 2;
 }
 
-std::optional<int> ParseCommand(const CommandSpec& command, const std::vector<std::string>& given,
-                                std::optional<CommandArguments>& arguments) {
-    CLI::App app{"", "kelvora-cli " + std::string(command.name)};
-    app.allow_extras();
-    app.set_help_flag("-h,--help");
-    std::map<const CLI::Option*, const OptionSpec*> specOf;
-    for (const OptionSpec& option : command.options) {
-        CLI::Option* parsed = option.value.empty()
-                                  ? app.add_flag(std::string(option.names))
-                                  : app.add_option(std::string(option.names))->expected(1);
-        parsed->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-        specOf[parsed] = &option;
+ParsedCommandLine ParseCommandLine(const std::vector<CommandSpec>& commands,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& overview, const std::string& version) {
+    CLI::App root{"", "kelvora-cli"};
+    root.set_help_flag("-h,--help");
+    root.set_version_flag("--version", version);
+    root.allow_extras();
+    root.require_subcommand(0, 1);
+    std::vector<std::function<int()>> runs;
+    for (const CommandSpec& command : commands) {
+        CLI::App* app = root.add_subcommand(std::string(command.name));
+        app->set_help_flag("-h,--help");
+        app->allow_extras();
+        runs.push_back(command.declare(*app));
     }
-    std::vector<std::string> operands;
-    if (command.maxOperands != 0) app.add_option("operands", operands);
+    // help [COMMAND]: every word after it is a topic, whatever it looks like.
+    CLI::App* help = root.add_subcommand("help");
+    help->set_help_flag();
+    help->allow_extras();
 
-    std::vector<std::string> reversed(given.rbegin(), given.rend());
+    const auto chosen = [&]() -> const CommandSpec* {
+        const std::vector<CLI::App*> parsed = root.get_subcommands();
+        return parsed.empty() ? nullptr : FindCommand(commands, parsed.front()->get_name());
+    };
+    const auto chosenApp = [&]() -> const CLI::App& { return *root.get_subcommands().front(); };
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
-        app.parse(reversed);
+        root.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        WriteOut(CommandHelp(command));
-        return 0;
+        const CommandSpec* command = chosen();
+        WriteOut(command ? CommandHelp(*command) : overview);
+        return {0, {}};
+    } catch (const CLI::CallForVersion& text) {
+        WriteOut(std::string(text.what()) + "\n");
+        return {0, {}};
+    } catch (const RefusedValue& refused) {
+        const CommandSpec* command = chosen();
+        return {ReportError(command ? command->name : "", refused.message), {}};
     } catch (const CLI::ParseError& error) {
-        return ReportError(command.name,
-                           ParseErrorMessage(command, error) + HelpPointer(command.name));
+        const CommandSpec* command = chosen();
+        if (command == nullptr)
+            return {ReportError("", "不正なコマンドライン / malformed command line"), {}};
+        // An unknown option or an operand too many, which the missing option may follow from.
+        if (const std::optional<std::string> message = LeftOverMessage(*command, chosenApp()))
+            return {ReportError(command->name, *message), {}};
+        const std::vector<std::string> given(arguments.begin() + 1, arguments.end());
+        const std::string message = dynamic_cast<const CLI::ArgumentMismatch*>(&error)
+                                        ? MismatchMessage(*command, given)
+                                    : dynamic_cast<const CLI::RequiredError*>(&error)
+                                        ? RequiredMessage(*command, chosenApp())
+                                        : "不正なコマンドライン / malformed command line";
+        return {ReportError(command->name, message + HelpPointer(command->name)), {}};
     }
 
-    for (const std::string& extra : app.remaining()) {
-        if (extra == "--") continue;
-        if (extra.size() > 1 && extra[0] == '-') {
-            std::string hint = HelpPointer(command.name);
-            if (command.maxOperands != 0)
-                hint +=
-                    "; 「-」で始まる語は「--」のあとに / a word that begins with \"-\" follows "
-                    "\"--\"";
-            return ReportError(command.name, "不明なオプション / unknown option " + extra + hint);
+    if (help->parsed()) {
+        const std::vector<std::string> topics = help->remaining();
+        if (topics.empty()) {
+            WriteOut(overview);
+            return {0, {}};
         }
-        return TooMany(command, extra);
-    }
-    if (command.maxOperands >= 0 && operands.size() > static_cast<size_t>(command.maxOperands))
-        return TooMany(command, operands[command.maxOperands]);
-
-    // Each option's values in the order CLI11 met them.
-    std::vector<std::pair<std::string, std::string>> values;
-    std::map<const CLI::Option*, size_t> taken;
-    for (const CLI::Option* parsed : app.parse_order()) {
-        const auto spec = specOf.find(parsed);
-        if (spec == specOf.end()) continue;
-        const OptionSpec& option = *spec->second;
-        const std::string name(PrimaryName(option));
-        std::string value = parsed->results().at(taken[parsed]++);
-        if (option.value.empty()) {
-            if (value != "true") {
-                return ReportError(command.name, name + " は値をとりません / " + name +
-                                                     " takes no value" + HelpPointer(command.name));
-            }
-        } else if (!option.choices.empty() &&
-                   std::find(option.choices.begin(), option.choices.end(), value) ==
-                       option.choices.end()) {
-            return ReportError(command.name,
-                               name + " " + value + ": " + ChoiceList(option.choices, "、", "、") +
-                                   " のどれか / use " + ChoiceList(option.choices, ", ", " or "));
+        const CommandSpec* command =
+            topics.size() == 1 ? FindCommand(commands, topics[0]) : nullptr;
+        if (command == nullptr) {
+            return {ReportError("help", "不明なコマンド / unknown command " + topics[0] +
+                                            " (kelvora-cli --help)"),
+                    {}};
         }
-        values.emplace_back(name, std::move(value));
+        WriteOut(CommandHelp(*command));
+        return {0, {}};
     }
-    arguments.emplace(command.name, std::move(values), std::move(operands));
-    return std::nullopt;
+    const CommandSpec* command = chosen();
+    if (command == nullptr) {
+        const std::string name = root.remaining().empty() ? "" : root.remaining().front();
+        return {
+            ReportError("", "不明なコマンド / unknown command " + name + " (kelvora-cli --help)"),
+            {}};
+    }
+    if (const std::optional<std::string> message = LeftOverMessage(*command, chosenApp()))
+        return {ReportError(command->name, *message), {}};
+    return {std::nullopt, runs[static_cast<size_t>(command - commands.data())]};
 }
 
 std::string Synopsis(const CommandSpec& command) {

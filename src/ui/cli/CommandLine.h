@@ -1,15 +1,24 @@
 #pragma once
-// The command line of kelvora-cli: every command and its options declared as data, one parser
-// (CLI11) for all of them, and the help texts made from the same declarations.
+// The command line of kelvora-cli: every command and its options declared once, as data that
+// both binds each option to its field of the command's struct of typed options (parsed by CLI11)
+// and writes the help texts.
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <type_traits>
+#include <variant>
 #include <vector>
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace kelvora {
 
-// How often an option is given, as the synopsis shows it.
+// How often an option is given, as the synopsis shows it and the parser checks it.
 enum class Occurs { Optional, Repeated, Required };
 
 struct OptionSpec {
@@ -17,10 +26,27 @@ struct OptionSpec {
     std::string_view value;  // the value's name in the help ("FILE"); "" for a switch
     std::string_view help;   // Japanese, then English on the next line
     std::vector<std::string_view> choices = {};  // the values allowed; empty: any
-    Occurs occurs = Occurs::Optional;            // the command checks what it requires itself
+    Occurs occurs = Occurs::Optional;
 };
 
-class CommandArguments;
+// The ways an option fills its field: a switch; a value (the last one given counts); a number
+// from 0; or each value handed on in command-line order (a repeated option).
+void BindSwitch(CLI::App& app, const OptionSpec& spec, bool& field);
+void BindValue(CLI::App& app, const OptionSpec& spec, std::string& field);
+void BindValue(CLI::App& app, const OptionSpec& spec, std::optional<std::string>& field);
+void BindNumber(CLI::App& app, const OptionSpec& spec, std::optional<std::size_t>& field);
+void BindEach(CLI::App& app, const OptionSpec& spec, std::function<void(const std::string&)> each);
+void BindOperands(CLI::App& app, std::vector<std::string>& operands);
+
+// One option of a command whose typed options are Options: its help and its field.
+template <typename Options>
+struct Option {
+    using Appender = void (*)(Options&, const std::string&);
+    OptionSpec spec;
+    std::variant<bool Options::*, std::string Options::*, std::optional<std::string> Options::*,
+                 std::optional<std::size_t> Options::*, Appender>
+        field;
+};
 
 struct CommandSpec {
     std::string_view name;
@@ -29,41 +55,62 @@ struct CommandSpec {
     std::string_view help;      // what the command does, Japanese then English
     std::vector<OptionSpec> options;
     std::string_view exitStatus;
-    int (*run)(const CommandArguments&);
+    // Declares the options on the command's parser, each bound to its field of a new struct of
+    // the command's options; returns what runs the command on them once they are parsed.
+    std::function<std::function<int()>(CLI::App&)> declare;
 };
 
-// The arguments of one command as parsed. An option is named by the first of its names.
-class CommandArguments {
-public:
-    CommandArguments(std::string_view command,
-                     std::vector<std::pair<std::string, std::string>> given,
-                     std::vector<std::string> operands)
-        : command_(command), given_(std::move(given)), operands_(std::move(operands)) {}
+// A command whose options fill Options, with its operands in Options::operands (when it takes
+// any), run by run.
+template <typename Options>
+CommandSpec MakeCommand(std::string_view name, std::string_view operands, int maxOperands,
+                        std::string_view help, std::vector<Option<Options>> options,
+                        std::string_view exitStatus, int (*run)(const Options&)) {
+    std::vector<OptionSpec> specs;
+    for (const Option<Options>& option : options) specs.push_back(option.spec);
+    auto declare = [options, maxOperands, run](CLI::App& app) -> std::function<int()> {
+        auto parsed = std::make_shared<Options>();
+        for (const Option<Options>& option : options) {
+            std::visit(
+                [&](auto field) {
+                    using Field = decltype(field);
+                    if constexpr (std::is_same_v<Field, typename Option<Options>::Appender>) {
+                        BindEach(app, option.spec, [parsed, field](const std::string& value) {
+                            field(*parsed, value);
+                        });
+                    } else if constexpr (std::is_same_v<Field, bool Options::*>) {
+                        BindSwitch(app, option.spec, (*parsed).*field);
+                    } else if constexpr (std::is_same_v<Field,
+                                                        std::optional<std::size_t> Options::*>) {
+                        BindNumber(app, option.spec, (*parsed).*field);
+                    } else {
+                        BindValue(app, option.spec, (*parsed).*field);
+                    }
+                },
+                option.field);
+        }
+        if constexpr (requires { parsed->operands; }) {
+            if (maxOperands != 0) BindOperands(app, parsed->operands);
+        }
+        return [parsed, run] { return run(*parsed); };
+    };
+    return {name, operands, maxOperands, help, std::move(specs), exitStatus, std::move(declare)};
+}
 
-    std::string_view Command() const { return command_; }
-    // True when the switch or option was given.
-    bool Has(std::string_view option) const;
-    // The option's value; the last one when it was given more than once.
-    std::optional<std::string> Value(std::string_view option) const;
-    // Every option given with its value ("true" for a switch), in command-line order.
-    const std::vector<std::pair<std::string, std::string>>& Given() const { return given_; }
-    const std::vector<std::string>& Operands() const { return operands_; }
-
-private:
-    std::string_view command_;
-    std::vector<std::pair<std::string, std::string>> given_;
-    std::vector<std::string> operands_;
+// What the command line asks for: a command to run, or the exit status of what it did already
+// (help, the version, or a malformed command line reported).
+struct ParsedCommandLine {
+    std::optional<int> status;
+    std::function<int()> run;
 };
 
-// The first of an option's names: "-o" for "-o,--output".
-std::string_view PrimaryName(const OptionSpec& option);
-
-// Parses arguments (after the command's name). On -h or --help the command's help goes to
-// standard output and the result is 0; on a malformed command line a message naming the command
-// and the argument goes to standard error and the result is 2; otherwise it is empty and
-// arguments holds what was parsed.
-std::optional<int> ParseCommand(const CommandSpec& command, const std::vector<std::string>& given,
-                                std::optional<CommandArguments>& arguments);
+// Parses the arguments (after the program's name) against the commands, plus help [COMMAND],
+// -h, --help and --version, which the overview and the version text answer on standard output.
+// A malformed command line is reported on standard error as "kelvora-cli COMMAND: message"
+// naming the argument, with status 2.
+ParsedCommandLine ParseCommandLine(const std::vector<CommandSpec>& commands,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& overview, const std::string& version);
 
 // "kelvora-cli search [--data FILE] ... [--] KEYWORD...".
 std::string Synopsis(const CommandSpec& command);

@@ -7,9 +7,6 @@
 
 namespace kelvora {
 
-// Every command, in the order the overview lists them.
-const std::vector<CommandSpec>& Commands();
-
 // Runs kelvora-cli with its arguments (after the program's name) and returns the exit status:
 // COMMAND [ARGUMENTS...], help [COMMAND], --help, -h or --version.
 int RunCommandLine(const std::vector<std::string>& arguments);

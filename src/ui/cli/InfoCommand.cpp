@@ -9,13 +9,13 @@
 
 namespace kelvora {
 
-int RunInfoCommand(const CommandArguments& arguments) {
+int RunInfoCommand(const InfoOptions& options) {
     CliDesktop desktop(std::vector<std::string>{});
     MainForm form(desktop);
-    const std::u16string dataFile = ChosenDataFile(form, arguments.Value("--data"));
+    const std::u16string dataFile = ChosenDataFile(form, options.data);
     WriteOut("データファイル / data file: " + ToUtf8(dataFile) + "\n");
     WriteOut("バージョン / version: " + std::string(ProgramVersion::kText) + "\n");
-    if (!LoadDataFile("info", desktop, form, arguments.Value("--data"))) return 2;
+    if (!LoadDataFile("info", desktop, form, options.data)) return 2;
     // A date that cannot be read or converted is an unexpected error, as in the window's banner.
     LocalTime date;
     form.RunEvent([&] { date = desktop.FileModifiedTime(dataFile); });

@@ -15,8 +15,10 @@ public:
     InputLines(ByteStream& stream, size_t maxLineBytes, std::function<void()> beforeWaiting);
 
     enum class Status { Line, TooLong, End };
-    // The next line, without its line end (LF or CR LF); TooLong when it holds more than
-    // maxLineBytes bytes, which are not kept. Throws ServiceError when the stream cannot be read.
+    // The next line, without its line end (LF, CR LF or CR); TooLong when it holds more than
+    // maxLineBytes bytes, which are not kept: the next line is the one after it. A CR ends its
+    // line at once, so that a caller that writes one line and waits gets its answer. Throws
+    // ServiceError when the stream cannot be read.
     Status Next(std::string_view& line);
 
 private:
@@ -27,6 +29,8 @@ private:
     size_t start_ = 0;  // the unread bytes are buffer_[start_, end_)
     size_t end_ = 0;
     bool ended_ = false;
+    bool afterCr_ = false;   // the last line ended with a CR
+    bool skipping_ = false;  // reading past the rest of a line too long
 };
 
 }  // namespace kelvora

@@ -8,10 +8,10 @@ std::string HeaderLine(RowFormat format) {
 
 std::string FormatRow(RowFormat format, RowEncoding encoding, const LookupRow& row) {
     return FormatFields(format, encoding,
-                        {{"line", std::to_string(row.line), true},
-                         {"keyword", std::string(row.keyword)},
-                         {"code", std::string(row.code)},
-                         {"address", std::string(row.address)}});
+                        {{std::to_string(row.line), true},
+                         {std::string(row.keyword)},
+                         {std::string(row.code)},
+                         {std::string(row.address)}});
 }
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of kelvora-cli lookup: the input line number, the keyword, the postal code as
-// ddd-dddd and the address, as tab-separated values, CSV or JSON lines, in UTF-8 or CP932.
+// ddd-dddd and the address, as tab-separated values or CSV, in UTF-8 or CP932 (JSON gives one
+// object per line: JsonAnswers.h).
 #include <string>
 #include <string_view>
 

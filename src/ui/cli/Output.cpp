@@ -3,10 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#ifdef _WIN32
 #include "desktop/AnsiCodec.h"
-#include "desktop/win32/ConsoleUtf8.h"
-#endif
+#include "desktop/Console.h"
 
 namespace kelvora {
 namespace {
@@ -15,29 +13,17 @@ void Check(bool written) {
     if (!written || std::ferror(stdout)) throw OutputFailed{errno};
 }
 
-#ifdef _WIN32
-bool IsConsoleStream(std::FILE* stream) {
-    static const bool out = IsConsole(stdout), err = IsConsole(stderr);
-    return stream == stdout ? out : err;
-}
-#else
-bool IsConsoleStream(std::FILE*) { return false; }
-#endif
-
 // Writes to a console as characters; false when stream is no console.
 bool WriteToConsole(std::FILE* stream, std::string_view utf8) {
-    if (!IsConsoleStream(stream)) return false;
-#ifdef _WIN32
-    if (!WriteConsoleText(stream, FromUtf8(utf8)) && stream == stdout) throw OutputFailed{EIO};
-#else
-    (void)utf8;
-#endif
+    if (!IsCharacterConsole(stream)) return false;
+    if (!WriteToCharacterConsole(stream, FromUtf8(utf8)) && stream == stdout)
+        throw OutputFailed{EIO};
     return true;
 }
 
 }  // namespace
 
-bool OutputIsConsole() { return IsConsoleStream(stdout); }
+bool OutputIsConsole() { return IsCharacterConsole(stdout); }
 
 void WriteOut(std::string_view utf8) {
     if (WriteToConsole(stdout, utf8)) return;

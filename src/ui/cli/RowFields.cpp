@@ -39,6 +39,9 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
             case '\n':
                 out += "\\n";
                 break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 out += c;
         }
@@ -62,6 +65,8 @@ std::string CsvField(std::string_view encoded) {
     return out + "\"";
 }
 
+}  // namespace
+
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -79,8 +84,6 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-}  // namespace
-
 std::string FieldHeaderLine(RowFormat format, const std::vector<std::string_view>& names) {
     if (format == RowFormat::Json) return "";
     std::string line;
@@ -96,32 +99,15 @@ std::string FormatFields(RowFormat format, RowEncoding encoding,
     std::string line;
     for (const RowField& field : fields) {
         // Appended piece by piece: MinGW's GCC 12 warns (-Wrestrict) of "" + std::string&&.
-        switch (format) {
-            case RowFormat::Tsv:
-                if (!line.empty()) line += '\t';
-                line += TsvField(encoding, Encoded(encoding, field.value));
-                break;
-            case RowFormat::Csv:
-                if (!line.empty()) line += ',';
-                line += field.number ? field.value : CsvField(Encoded(encoding, field.value));
-                break;
-            case RowFormat::Json:
-                line += line.empty() ? '{' : ',';
-                line += JsonString(field.name);
-                line += ':';
-                line += field.number ? field.value : JsonString(field.value);
-                break;
+        if (format == RowFormat::Csv) {
+            if (!line.empty()) line += ',';
+            line += field.number ? field.value : CsvField(Encoded(encoding, field.value));
+        } else {
+            if (!line.empty()) line += '\t';
+            line += TsvField(encoding, Encoded(encoding, field.value));
         }
     }
-    switch (format) {
-        case RowFormat::Tsv:
-            return line + '\n';
-        case RowFormat::Csv:
-            return line + "\r\n";
-        case RowFormat::Json:
-            return line + "}\n";
-    }
-    return line;
+    return line + (format == RowFormat::Csv ? "\r\n" : "\n");
 }
 
 }  // namespace kelvora

@@ -129,8 +129,9 @@ TEST_F(CliAddress, AnIndexDamagedOrOfOtherDataIsRefused) {
          "fixture.index.tsv, line 1: the rows' checksum is not sum="},
         {changed("（１０階）", "（１１階）"),
          "fixture.index.tsv, line 1: the rows' checksum is not sum="},
-        {changed("records=25", "records=1"),
-         "fixture.index.tsv: records=1, but the data file has 25 records"},
+        {changed("records=" + std::to_string(FixtureRows().size()), "records=1"),
+         "fixture.index.tsv: records=1, but the data file has " +
+             std::to_string(FixtureRows().size()) + " records"},
         {changed("date=2026-05-26", "date=9999-99-99"),
          "fixture.index.tsv: date=9999-99-99, but the data file's date is 2026-05-26"},
     };
@@ -179,11 +180,99 @@ TEST_F(CliAddress, TheIndexIsTakenUpFromItsImageAndReadAgainWhenItChanges) {
     std::string rows = FixtureIndexText();
     rows = rows.substr(rows.find('\n') + 1);
     rows.replace(rows.find("\t千代田\t\t"), std::string("\t千代田\t\t").size(), "\t千代田二\t\t");
-    Write("fixture.index.tsv", AddressIndexHeaderLine("2026-05-26", 25, rows) + rows);
+    Write("fixture.index.tsv",
+          AddressIndexHeaderLine("2026-05-26", FixtureRows().size(), rows) + rows);
     const Outcome changed = RunBothModes()[0];
     EXPECT_EQ(changed.status, 0) << changed.err;
     EXPECT_EQ(changed.out.find(chiyoda), std::string::npos) << changed.out;
     EXPECT_NE(std::filesystem::last_write_time(image), written);
+}
+
+TEST_F(CliAddress, AddressesGivenAsArgumentsGetARowEachAndAnExitStatusAsGrepsIs) {
+    const std::string data = PathOf("fixture.csv");
+    const std::string header = "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n";
+    const struct {
+        std::vector<std::string> addresses;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"東京都千代田区千代田1-1"},
+         0,
+         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\n"},
+        {{"東京都千代田区千代田1-1", "府中市本町1"},
+         1,
+         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\n" +
+             "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 726-0004\n"},
+        {{"--", "-どこ"}, 1, header + "1\t-どこ\t\t\tnone\t-どこ\t\n"},
+        {{}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"address", "--data", data};
+        arguments.insert(arguments.end(), c.addresses.begin(), c.addresses.end());
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+    }
+    std::filesystem::remove(PathOf("fixture.index.tsv"));
+    const Outcome noIndex = Run({"address", "--data", data, "東京都千代田区千代田1-1"});
+    EXPECT_EQ(noIndex.status, 2);
+    EXPECT_NE(noIndex.err.find("no address index"), std::string::npos) << noIndex.err;
+}
+
+TEST_F(CliAddress, ARefusedLineGetsARowThatSaysSoAndTheRunGoesOn) {
+    Write("in.txt", "東京都千代田区千代田1\n\xFF\n" + std::string(5000, 'x') + "\n府中市宮町1\n");
+    const Outcome tsv =
+        Run({"lookup", "--by", "address", "--data", PathOf("fixture.csv"), PathOf("in.txt")});
+    EXPECT_EQ(tsv.status, 2);
+    EXPECT_EQ(tsv.out,
+              "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n"
+              "1\t東京都千代田区千代田1\t100-0001\t東京都千代田区千代田\ttown\t1\t\n"
+              "2\t\t\t\tnone\t\t\n3\t\t\t\tnone\t\t\n"
+              "4\t府中市宮町1\t183-0023\t東京都府中市宮町\ttown\t1\t\n");
+    EXPECT_NE(tsv.err.find("line 2: "), std::string::npos) << tsv.err;
+    EXPECT_NE(tsv.err.find("line 3: "), std::string::npos) << tsv.err;
+
+    const Outcome json = Run({"lookup", "--by", "address", "--format", "json", "--data",
+                              PathOf("fixture.csv"), PathOf("in.txt")});
+    EXPECT_EQ(json.status, 2);
+    EXPECT_NE(json.out.find("\"line\":2,\"input\":\"\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"error\":\"invalid_encoding\"}\n"), std::string::npos);
+    EXPECT_NE(json.out.find("\"error\":\"line_too_long\"}\n"), std::string::npos);
+}
+
+// Every JSON output, validated line by line against the schema of docs/ by Python's jsonschema.
+TEST_F(CliAddress, EveryJsonOutputFitsTheSchema) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the validator is Python's, which the Windows build does not carry";
+#endif
+    const std::string data = PathOf("fixture.csv");
+    Write("in.txt", "東京都千代田区千代田1-1\n府中市本町1\nどこ\n\xFF\n" + std::string(5000, 'x') +
+                        "\n丸の内\n");
+    const std::vector<std::vector<std::string>> runs{
+        {"search", "--format", "json", "--data", data, "本町"},
+        {"search", "--format", "json", "--data", data, "日本郵便"},
+        {"lookup", "--format", "json", "--data", data, PathOf("in.txt")},
+        {"lookup", "--by", "address", "--format", "json", "--data", data, PathOf("in.txt")},
+        {"address", "--format", "json", "--data", data, "府中市本町1", "東京都千代田区千代田"},
+    };
+    std::string files;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Outcome outcome = Run(runs[i]);
+        ASSERT_FALSE(outcome.out.empty()) << outcome.err;
+        Write("out" + std::to_string(i) + ".jsonl", outcome.out);
+        files += " " + Quoted(PathOf("out" + std::to_string(i) + ".jsonl"));
+    }
+    const std::string validate = "python3 " + Quoted(KELVORA_JSON_VALIDATOR) + " " +
+                                 Quoted(KELVORA_JSON_SCHEMA) + files + " >" +
+                                 Quoted(PathOf("invalid")) + " 2>&1";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << Read("invalid");
+
+    // The candidates are objects with their records' fields, and the reason says why no code.
+    const std::string candidates = Read("out4.jsonl");
+    EXPECT_NE(candidates.find("\"reason\":\"undecided\",\"former_name\":\"\",\"candidates\":[{"
+                              "\"code\":\"183-0027\",\"prefecture\":\"東京都\""),
+              std::string::npos)
+        << candidates;
 }
 
 }  // namespace

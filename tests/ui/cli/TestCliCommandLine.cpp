@@ -10,7 +10,7 @@ using test::Outcome;
 
 class CliCommandLine : public test::CliRun {};
 
-const char* const kCommandNames[] = {"search", "lookup", "prepare", "info"};
+const char* const kCommandNames[] = {"search", "lookup", "address", "prepare", "info"};
 
 TEST_F(CliCommandLine, HelpAfterEveryCommandPrintsThatCommandsHelp) {
     for (const std::string command : kCommandNames) {
@@ -57,6 +57,13 @@ TEST_F(CliCommandLine, MalformedCommandLinesNameTheCommandAndTheArgument) {
         {{"lookup", "--format=xml"},
          "--format xml: tsv、csv、json のどれか / use tsv, csv or json"},
         {{"search", "--pick", "-1", "x"}, "kelvora-cli search: --pick -1: "},
+        {{"prepare", "--ken-all", "x"},
+         "kelvora-cli prepare: -o OUT がありません / -o OUT is required"},
+        {{"prepare", "--output"}, "kelvora-cli prepare: -o に値がありません / -o needs a value"},
+        {{"address", "--encoding=sjis", "x"},
+         "kelvora-cli address: --encoding sjis: utf-8、cp932 のどれか / use utf-8 or cp932"},
+        {{"search", "--format", "json", "--pick", "0", "x"},
+         "--format json does not go with --pick"},
         {{"help", "bogus"}, "kelvora-cli help: 不明なコマンド / unknown command bogus"},
         {{"bogus"}, "kelvora-cli: 不明なコマンド / unknown command bogus"},
     };

@@ -59,11 +59,16 @@ TEST_F(CliLookup, FormatsRowsAsCsvJsonAndCp932) {
          "2,\" 中央\",260-0001,千葉県千葉市中央区都町\r\n"
          "2,\" 中央\",260-0013,千葉県千葉市中央区中央\r\n"
          "2,\" 中央\",060-0000,北海道札幌市中央区\r\n"},
+        // One object per line, its records split as far as the data tells without an index.
         {"--format json", "駒ヶ根\nx\"\\\t\n",
-         "{\"line\":1,\"keyword\":\"駒ヶ根\",\"code\":\"399-4301\",\"address\":"
-         "\"長野県駒ヶ根市赤穂\"}\n"
-         "{\"line\":2,\"keyword\":\"x\\\"\\\\\\u0009\",\"code\":\"\",\"address\":\"\"}\n"},
+         "{\"version\":1,\"line\":1,\"keyword\":\"駒ヶ根\",\"records\":[{\"code\":\"399-4301\","
+         "\"prefecture\":\"\",\"city\":\"\",\"town\":\"\",\"prefecture_reading\":\"\","
+         "\"city_reading\":\"\",\"town_reading\":\"\",\"office\":\"\",\"address\":"
+         "\"長野県駒ヶ根市赤穂\"}],\"error\":\"\"}\n"
+         "{\"version\":1,\"line\":2,\"keyword\":\"x\\\"\\\\\\u0009\",\"records\":[],"
+         "\"error\":\"\"}\n"},
         {"--format tsv", "a\\b\tc\n", "line\tkeyword\tcode\taddress\n1\ta\\\\b\\tc\t\t\n"},
+        {"--format tsv", std::string("a\0b\n", 4), "line\tkeyword\tcode\taddress\n1\ta\\0b\t\t\n"},
         {"--encoding cp932", "1000001\n",
          EncodeCp932(
              u"line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n")},
@@ -77,14 +82,22 @@ TEST_F(CliLookup, FormatsRowsAsCsvJsonAndCp932) {
     }
 }
 
-TEST_F(CliLookup, AnInvalidLineStopsWithItsFileAndLineAndNothingOfIt) {
-    const Outcome outcome = Lookup("1000001\n存在しない\n\xFF\xFE\n1000002\n");
+TEST_F(CliLookup, AnInvalidLineGetsAnEmptyRowAndItsFileAndLineAndTheRunGoesOn) {
+    const Outcome outcome = Lookup("1000001\n存在しない\n\xFF\xFE\n1000001\n");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out,
               "line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n"
-              "2\t存在しない\t\t\n");
+              "2\t存在しない\t\t\n3\t\t\t\n4\t1000001\t100-0001\t東京都千代田区千代田\n");
     EXPECT_EQ(outcome.err, "kelvora-cli lookup: " + PathOf("in.txt") +
                                ", line 3: UTF-8 として読めません / not valid UTF-8\n");
+}
+
+TEST_F(CliLookup, ACarriageReturnAloneEndsALine) {
+    const Outcome outcome = Lookup("1000001\r存在しない\r\r\n1000001");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n"
+              "2\t存在しない\t\t\n3\t\t\t\n4\t1000001\t100-0001\t東京都千代田区千代田\n");
 }
 
 TEST_F(CliLookup, BadOptionsAndUnreadableFilesAreErrorsThatSaySo) {
@@ -130,26 +143,33 @@ TEST_F(CliLookup, ReadsCp932InputAndAByteOrderMarkSaysUtf8) {
     const Outcome invalid = Lookup(EncodeCp932(u"駒ヶ根\n") + "\x81\n", "--input-encoding cp932");
     EXPECT_EQ(invalid.status, 2);
     EXPECT_EQ(invalid.out,
-              "line\tkeyword\tcode\taddress\n1\t駒ヶ根\t399-4301\t長野県駒ヶ根市赤穂\n");
+              "line\tkeyword\tcode\taddress\n1\t駒ヶ根\t399-4301\t長野県駒ヶ根市赤穂\n2\t\t\t\n");
     EXPECT_NE(
         invalid.err.find(PathOf("in.txt") + ", line 2: CP932 として読めません / not valid CP932"),
         std::string::npos)
         << invalid.err;
 }
 
-TEST_F(CliLookup, ALineOverTheBoundIsAnErrorNamingIt) {
+TEST_F(CliLookup, ALineOverTheBoundGetsAnEmptyRowAndAnErrorNamingIt) {
     const std::string longest(kMaxLookupLineBytes, 'x');
     const Outcome fits = Lookup(longest + "\r\n");
     EXPECT_EQ(fits.status, 0) << fits.err;
 
-    const Outcome over = Lookup("1000001\n" + longest + "x\n1000001\n");
+    // Over the bound by one byte, and by more than the whole buffer.
+    const Outcome over =
+        Lookup("1000001\n" + longest + "x\n1000001\n" + std::string(100000, 'y') + "\r\n1000001\n");
     EXPECT_EQ(over.status, 2);
     EXPECT_EQ(over.out,
-              "line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n");
-    EXPECT_EQ(over.err, "kelvora-cli lookup: " + PathOf("in.txt") +
-                            ", line 2: " + std::to_string(kMaxLookupLineBytes) +
-                            " バイトを超える行 / longer than " +
-                            std::to_string(kMaxLookupLineBytes) + " bytes\n");
+              "line\tkeyword\tcode\taddress\n1\t1000001\t100-0001\t東京都千代田区千代田\n"
+              "2\t\t\t\n3\t1000001\t100-0001\t東京都千代田区千代田\n4\t\t\t\n"
+              "5\t1000001\t100-0001\t東京都千代田区千代田\n");
+    EXPECT_EQ(over.err,
+              "kelvora-cli lookup: " + PathOf("in.txt") +
+                  ", line 2: " + std::to_string(kMaxLookupLineBytes) +
+                  " バイトを超える行 / longer than " + std::to_string(kMaxLookupLineBytes) +
+                  " bytes\n" + "kelvora-cli lookup: " + PathOf("in.txt") + ", line 4: " +
+                  std::to_string(kMaxLookupLineBytes) + " バイトを超える行 / longer than " +
+                  std::to_string(kMaxLookupLineBytes) + " bytes\n");
 }
 
 TEST_F(CliLookup, CsvCellsThatASpreadsheetWouldRunAreWrittenAsText) {

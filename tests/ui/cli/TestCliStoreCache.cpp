@@ -2,10 +2,14 @@
 // foreign, planted or cannot be written changes nothing but speed.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "CliRun.h"
+#include "desktop/AnsiCodec.h"
+#include "desktop/CacheFiles.h"
 #include "postal/StoreCache.h"
 #include "postal/StoreImage.h"
+#include "ui/cli/CliDesktop.h"
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +146,66 @@ TEST_F(CliStoreCache, AChangeAtTheSameSizeAndModifiedTimeIsLoadedAgain) {
         ASSERT_EQ(fs::last_write_time(PathOf("data.csv")), modified);
         EXPECT_EQ(Search("data.csv", "代田").out, "100-0001 東京都八代田区八代田\n")
             << (inPlace ? "rewritten in place" : "replaced by another file");
+    }
+}
+
+// 3,000 records whose text differs from one letter to another only in that letter: the images of
+// two letters' records have the same size.
+std::vector<std::u16string> LetterRecords(char16_t letter) {
+    std::vector<std::u16string> records;
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string number = FromUtf8(std::to_string(1000000 + i));
+        records.push_back(
+            test::Record(number, u"東京都千代田区" + std::u16string(8, letter) + u"町" + number));
+    }
+    return records;
+}
+
+// A running command whose image another process cuts short or rewrites in place (an older
+// version, a backup or sync tool) goes on with its data file's rows: never a signal, never a row
+// of the other image, though the blocks it checked first came from the image as it was.
+TEST_F(CliStoreCache, AnImageChangedUnderARunningCommandGivesOnlyTheDataFilesRows) {
+    const std::vector<std::u16string> records = LetterRecords(u'あ');
+    Write("data.csv", test::DataFile(records));
+    RecordStore other;
+    other.Load(DecodeCp932(test::DataFile(LetterRecords(u'い'))), "other");
+    CliDesktop desktop({"kelvora-cli"});
+    const std::u16string data = FromUtf8(PathOf("data.csv"));
+    const auto Cache = [&] {
+        return std::shared_ptr<kelvora::CacheFiles>(
+            OpenCacheFolder(FromUtf8(CacheFolder().string())));
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& image)> change;
+    } changes[] = {
+        {"rewritten in place with another sound image of the same size",
+         [&](const fs::path& image) {
+             const std::string bytes = Read(image.lexically_relative(folder_).string());
+             std::string rewritten;
+             WriteStoreImage(other,
+                             StoreImageKey({reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            bytes.size()}),
+                             [&](const void* part, size_t size) {
+                                 rewritten.append(static_cast<const char*>(part), size);
+                             });
+             ASSERT_EQ(rewritten.size(), bytes.size());
+             std::fstream file(image, std::ios::binary | std::ios::in | std::ios::out);
+             file.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
+         }},
+        {"cut short", [](const fs::path& image) { fs::resize_file(image, 0); }},
+    };
+    for (const auto& change : changes) {
+        fs::remove_all(CacheFolder());
+        fs::create_directories(CacheFolder().parent_path());
+        LoadRecordsThroughCache(desktop, Cache(), data);  // writes the image
+        const RecordStore store = LoadRecordsThroughCache(desktop, Cache(), data);
+        ASSERT_EQ(store.Record(0), records[0]) << change.what;  // checks the first blocks
+        change.change(OnlyImage());
+        ASSERT_EQ(store.Count(), records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            ASSERT_EQ(store.Record(i), records[i]) << change.what << ", record " << i;
+        }
     }
 }
 

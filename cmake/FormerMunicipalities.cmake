@@ -1,0 +1,31 @@
+# kelvora_former_municipalities(target): compiles the tables of data/municipalities/*.csv into
+# target as FormerMunicipalities.inc, one {prefecture, old name, new name} per row. The files'
+# fields hold no comma or quote (data/municipalities/README.md); a row of another shape stops the
+# configuration, naming the file and line.
+function(kelvora_former_municipalities target)
+  set(folder ${PROJECT_SOURCE_DIR}/data/municipalities)
+  set(tables ${folder}/municipality-changes.csv ${folder}/municipality-changes-added.csv)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tables})
+  set(rows "")
+  foreach(table IN LISTS tables)
+    file(STRINGS ${table} lines ENCODING UTF-8)
+    list(POP_FRONT lines)  # the header
+    set(number 1)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      string(REPLACE "\"" "" line "${line}")
+      string(REPLACE "," ";" fields "${line}")
+      list(LENGTH fields count)
+      if(NOT count EQUAL 5)
+        message(FATAL_ERROR "${table}:${number}: ${count} fields, not 5")
+      endif()
+      list(GET fields 0 prefecture)
+      list(GET fields 1 old)
+      list(GET fields 2 new)
+      string(APPEND rows "    {u\"${prefecture}\", u\"${old}\", u\"${new}\"},\n")
+    endforeach()
+  endforeach()
+  set(out ${CMAKE_BINARY_DIR}/generated/${target})
+  file(CONFIGURE OUTPUT ${out}/FormerMunicipalities.inc CONTENT "${rows}" @ONLY)
+  target_include_directories(${target} PRIVATE ${out})
+endfunction()
