@@ -59,6 +59,9 @@ kelvora_install_link(${doc_folder}/ravto.htm ${program_folder})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/x11-caller/caller.cpp
               ${PROJECT_SOURCE_DIR}/examples/x11-caller/CMakeLists.txt
         DESTINATION ${doc_folder}/examples/x11-caller)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/customer-sheet/customers.csv
+              ${PROJECT_SOURCE_DIR}/examples/customer-sheet/README.txt
+        DESTINATION ${doc_folder}/examples/customer-sheet)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging/linux)
 if(TARGET kelvora)
@@ -94,8 +97,12 @@ foreach(program IN LISTS programs)
 endforeach()
 kelvora_compressed(${packaging}/changelog.in changelog)
 kelvora_compressed(${PROJECT_SOURCE_DIR}/docs/caller-protocol.md caller-protocol.md)
+kelvora_compressed(${PROJECT_SOURCE_DIR}/README.md README.md)
+kelvora_compressed(${PROJECT_SOURCE_DIR}/docs/address.md address.md)
 add_custom_target(kelvora_packaging_files ALL DEPENDS ${compressed})
 install(FILES ${packaging}/lintian-overrides DESTINATION share/lintian/overrides RENAME kelvora)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-              ${PROJECT_BINARY_DIR}/packaging/caller-protocol.md.gz ${packaging}/copyright
+              ${PROJECT_BINARY_DIR}/packaging/caller-protocol.md.gz
+              ${PROJECT_BINARY_DIR}/packaging/README.md.gz
+              ${PROJECT_BINARY_DIR}/packaging/address.md.gz ${packaging}/copyright
         DESTINATION ${doc_folder})

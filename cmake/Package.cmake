@@ -12,7 +12,7 @@ set(CPACK_DEBIAN_PACKAGE_SOURCE kelvora)
 set(CPACK_COMPONENTS_ALL kelvora)
 set(CPACK_DEBIAN_KELVORA_PACKAGE_NAME kelvora)
 set(CPACK_DEBIAN_KELVORA_DESCRIPTION
-    "Japanese postal code lookup by place name or code
+    "Japanese postal code lookup by place name, code or address
 Type a postal code or a place name; Kelvora lists every record of Japan
 Post's data that contains it, and the line you pick puts the code,
 optionally with the postal mark and the address, on the clipboard. Another
@@ -22,6 +22,13 @@ Place names written in kanji are found by the kanji as written; names
 written in kana are found in katakana, hiragana or half-width kana alike.
 Readings of kanji names are found only by the command-line program
 (kelvora-cli search --reading), and only where the data holds them.
+.
+The command-line program also finds the postal code of full addresses as
+people write them (kelvora-cli lookup --by address), and adds postal codes
+to a customer list saved from a spreadsheet (CSV in Shift_JIS or UTF-8):
+each row keeps its cells and gets the code, the matched address, how far
+it matched, the candidates and the reason where no code is given, and a
+check of the code the list already holds (kelvora-cli lookup --column).
 .
 The package holds the window (Qt 6), the command-line program kelvora-cli,
 Japan Post's postal data, and the protocol for calling programs with a

@@ -12,7 +12,7 @@ mkdir -p "$out"
 
 cmake --preset default >/dev/null
 cmake --build build/default -j2 --target bench_core bench_window bench_address bench_address_list \
-  kelvora-cli kelvora_python >/dev/null
+  bench_prepare kelvora-cli kelvora_python >/dev/null
 cli=build/default/src/ui/cli/kelvora-cli
 repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
 
@@ -106,6 +106,10 @@ jq -n --arg search "$(peak "$cli" search --data "$data" 1000001)" \
     cold_kib: ($cold | tonumber), address_kib: ($address | tonumber),
     reading_kib: ($reading | tonumber)}' >"$out/memory.json"
 
+echo "== prepare: one town area continued over N rows (bench_prepare; its cost grows with N)"
+build/default/bench/bench_prepare --benchmark_out="$out/prepare.json" --benchmark_out_format=json \
+  | grep -E '^ReadContinuedTownArea'
+
 jq -r -n -f scripts/bench-table.jq \
   --slurpfile core "$out/core.json" --slurpfile window "$out/window.json" \
   --slurpfile process "$out/process.json" --slurpfile cold "$out/process-cold.json" \
@@ -113,5 +117,5 @@ jq -r -n -f scripts/bench-table.jq \
   --slurpfile addressProcess "$out/address-process.json" \
   --slurpfile addressList "$out/address-list.json" --slurpfile python "$out/python.json" \
   | tee "$out/table.txt"
-echo "raw results: $out/{core,window,process,process-cold,memory,address,address-process,address-list,python}.json;" \
+echo "raw results: $out/{core,window,process,process-cold,memory,address,address-process,address-list,python,prepare}.json;" \
   "table: $out/table.txt"

@@ -4,9 +4,9 @@
 # %APPDATA%\Kelvora), zips it as dist/kelvora-windows.zip with Kelvora as its top folder, and
 # builds the installer dist/kelvora-setup.exe beside it with NSIS (packaging/windows/kelvora.nsi),
 # which installs and removes exactly the folder's files. Beside the programs: the data file and
-# its address index, the manual F1 opens, README.txt, the licence, the calling programs' protocol
-# and the source of the Windows sample caller. Copies keep their modified times: the data file's
-# time is the date of its data.
+# its address index, the manual F1 opens, README.txt, the licence, the calling programs' protocol,
+# the source of the Windows sample caller and the sample customer sheet. Copies keep their
+# modified times: the data file's time is the date of its data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/mingw
@@ -23,6 +23,8 @@ install -p -m 644 build/data/qlKEN_ALL.CSV data/ravto.htm packaging/windows/READ
 install -p -m 644 docs/caller-protocol.md "$folder/docs/"
 install -p -m 644 examples/win32-caller/caller.cpp examples/win32-caller/CMakeLists.txt \
   "$folder/examples/win32-caller/"
+install -p -m 644 -D -t "$folder/examples/customer-sheet" examples/customer-sheet/customers.csv \
+  examples/customer-sheet/README.txt
 # The licence with Windows line ends, as Notepad shows it.
 sed 's/$/\r/' LICENSE >"$folder/LICENSE.txt"
 # -X: no extra file attributes, so the archive depends on the files alone.

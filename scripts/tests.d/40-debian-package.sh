@@ -92,8 +92,9 @@ done
 # The documentation lies where Debian wants it; the program folder keeps the manual F1 opens as a
 # link to it.
 doc=$root/usr/share/doc/kelvora
-for file in ravto.htm caller-protocol.md.gz examples/x11-caller/caller.cpp \
-  examples/x11-caller/CMakeLists.txt copyright changelog.gz; do
+for file in ravto.htm caller-protocol.md.gz README.md.gz address.md.gz examples/x11-caller/caller.cpp \
+  examples/x11-caller/CMakeLists.txt examples/customer-sheet/customers.csv \
+  examples/customer-sheet/README.txt copyright changelog.gz; do
   [[ -s $doc/$file ]] || fail "no /usr/share/doc/kelvora/$file"
 done
 [[ -L $root/usr/lib/kelvora/ravto.htm && $(realpath "$root/usr/lib/kelvora/ravto.htm") == "$doc/ravto.htm" ]] ||

@@ -102,7 +102,8 @@ check "the zip's tool wrote no hand-off file in $settings" \
 
 echo "== wine: the zip and the installer carry the documents and the sample caller's source"
 for file in kelvora.exe kelvora-cli.exe qlKEN_ALL.CSV ravto.htm README.txt LICENSE.txt \
-  docs/caller-protocol.md examples/win32-caller/caller.cpp examples/win32-caller/CMakeLists.txt; do
+  docs/caller-protocol.md examples/win32-caller/caller.cpp examples/win32-caller/CMakeLists.txt \
+  examples/customer-sheet/customers.csv; do
   check "the zip has no Kelvora/$file" test -s "$unzipped/Kelvora/$file"
 done
 

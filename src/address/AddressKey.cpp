@@ -32,6 +32,7 @@ constexpr std::pair<char16_t, char16_t> kCharFolds[] = {
     {u'ヵ', u'ケ'},
     {u'ガ', u'ケ'},
     {u'之', u'ノ'},
+    {u'乃', u'ノ'},
     // Old and variant kanji.
     {u'髙', u'高'},
     {u'﨑', u'崎'},
@@ -138,6 +139,10 @@ constexpr std::pair<char16_t, char16_t> kCharFolds[] = {
     {u'齋', u'斎'},
     {u'齊', u'斉'},
     {u'濵', u'浜'},
+    {u'苅', u'刈'},
+    {u'鼡', u'鼠'},
+    {u'已', u'巳'},  // 辰巳, written with the look-alikes 已 and 己
+    {u'己', u'巳'},
     {u'塲', u'場'},
     // Hyphens and their look-alikes; the long vowel mark only after a digit (kContextFolds).
     {u'−', u'-'},

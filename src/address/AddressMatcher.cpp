@@ -21,7 +21,16 @@ namespace {
 enum Script { kWritten = 0, kRead = 1, kScripts = 2 };
 
 using RowList = std::vector<std::uint32_t>;
-using KeyMap = std::unordered_map<std::u16string, RowList>;
+// Maps by key that a view of an address looks up without a copy.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view key) const {
+        return std::hash<std::u16string_view>{}(key);
+    }
+};
+template <typename Value>
+using ByKey = std::unordered_map<std::u16string, Value, KeyHash, std::equal_to<>>;
+using KeyMap = ByKey<RowList>;
 
 // Prefixes of a town, or of a part of it, that people write or leave out: 大字尼寺,
 // 大和町大字尼寺 for 大和町尼寺.
@@ -33,6 +42,8 @@ constexpr char16_t kWardEnd = u'区';
 // The lengths of an old town's name that a town keeps in front of its own (神田三崎町, 千住旭町,
 // 山古志虫亀) and that people leave out.
 constexpr std::pair<size_t, size_t> kOldTownName = {2, 3};
+// The kanji of the units of an address's numbers, which readings carry too.
+constexpr std::u16string_view kUnitKanji = u"丁目番地号条";
 // The shortest part of a city's name that, written twice, is read once.
 constexpr size_t kShortestRepeat = 2;
 // The ends of the names of prefectures and cities: a city read without its 市 is not followed by
@@ -40,6 +51,7 @@ constexpr size_t kShortestRepeat = 2;
 constexpr std::u16string_view kNameEnds = u"都道府県市区町村郡";
 // The shortest town name a near miss is looked for.
 constexpr size_t kShortestNearName = 3;
+constexpr std::u16string_view kHokkaido = u"北海道";
 // The unit of Hokkaido's numbered streets (北一条西).
 constexpr char16_t kJo = u'条';
 
@@ -79,12 +91,23 @@ constexpr std::pair<std::u16string_view, std::u16string_view> kPrefectureSuffixe
 // The text of a city after its district (郡), written and read.
 constexpr std::pair<std::u16string_view, std::u16string_view> kDistrict = {u"郡", u"グン"};
 
+// The key of a name without its company forms, in one pass: an address of any length costs
+// its length.
 std::u16string OfficeKey(std::u16string_view name) {
-    std::u16string key = AddressKeyText(name);
-    for (std::u16string_view form : kCompanyForms) {
-        for (size_t at; (at = key.find(form)) != std::u16string::npos;) key.erase(at, form.size());
+    const std::u16string key = AddressKeyText(name);
+    std::u16string bare;
+    bare.reserve(key.size());
+    for (size_t at = 0; at < key.size();) {
+        const auto form =
+            std::find_if(std::begin(kCompanyForms), std::end(kCompanyForms),
+                         [&](std::u16string_view f) { return key.compare(at, f.size(), f) == 0; });
+        if (form != std::end(kCompanyForms)) {
+            at += form->size();
+        } else {
+            bare += key[at++];
+        }
     }
-    return key;
+    return bare;
 }
 
 // Whether text holds the office's name other than as the start of a building's name (a letter or
@@ -108,6 +131,8 @@ bool NamesOffice(std::u16string_view text, std::u16string_view name) {
     return false;
 }
 
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
 std::u16string StripTownPrefix(std::u16string key) {
     for (std::u16string_view prefix : kTownPrefixes) {
         if (key.size() > prefix.size() && key.starts_with(prefix)) return key.substr(prefix.size());
@@ -128,6 +153,7 @@ struct City {
     // without the old town's name in front (三崎町 for 神田三崎町); a name two towns would share
     // is in neither.
     KeyMap looseTowns;
+    size_t longestLooseTown = 0;
     std::array<size_t, kScripts> longestTown{};
     KeyMap offices;  // by the written town key
     std::unordered_map<std::u16string, std::vector<std::u16string>>
@@ -145,9 +171,9 @@ struct CityName {
 };
 
 struct Gazetteer {
-    std::unordered_map<std::u16string, int> prefectures;
+    ByKey<int> prefectures;
     size_t longestPrefecture = 0;
-    std::unordered_map<std::u16string, std::vector<CityName>> cities;
+    ByKey<std::vector<CityName>> cities;
     size_t longestCity = 0;
 };
 
@@ -223,6 +249,9 @@ private:
                                             std::u16string_view leadingCode) const;
     std::vector<std::u16string> Codes(RowList rows) const;
     RowList NearTowns(const std::u16string& text, const Reading& reading, Script script) const;
+    void ReadPlaces(const std::u16string& text, Script script, size_t start,
+                    std::vector<std::pair<int, size_t>>& prefectureOptions,
+                    std::vector<Reading>& readings) const;
 };
 
 int AddressMatcher::Tables::AddPrefecture(const AddressPlace& row) {
@@ -318,8 +347,11 @@ void AddressMatcher::Tables::AddOtherCityNames() {
         if (found == byName.end()) continue;
         const std::u16string key = AddressKeyText(former.former);
         const size_t district = key.find(kDistrict.first);
-        const std::u16string bare =
-            district == std::u16string::npos ? key : key.substr(district + 1);
+        // Without its 郡, and a former ward without its city (浜松市中区 as 中区).
+        std::u16string bare = district == std::u16string::npos ? key : key.substr(district + 1);
+        const size_t cityEnd = key.find(kCityEnd);
+        if (key.back() == kWardEnd && cityEnd != std::u16string::npos && cityEnd + 2 < key.size())
+            bare = key.substr(cityEnd + 1);
         for (int id : found->second) {
             CityName name{id, false, 0, bare, std::u16string(former.former)};
             AddCityName(kWritten, key, name);
@@ -417,14 +449,22 @@ const City& AddressMatcher::Tables::Prepared(int cityId) const {
     };
     for (const auto& [key, list] : city.towns[kWritten]) {
         if (notes[list.front()].kind == NoteKind::Floor) continue;
-        if (key.back() == u'町' || key.back() == u'村')
-            addLoose(key.substr(0, key.size() - 1), list);
+        // Without any 町 or 村 but a first character: 弘明寺 for 弘明寺町, 河芸東千里 for
+        // 河芸町東千里.
+        for (size_t at = 1; at < key.size(); ++at) {
+            if (key[at] == u'町' || key[at] == u'村')
+                addLoose(key.substr(0, at) + key.substr(at + 1), list);
+        }
         for (size_t front = kOldTownName.first; front <= kOldTownName.second; ++front) {
-            if (key.size() >= front + 2 && IsKanji(key[front])) addLoose(key.substr(front), list);
+            if (key.size() >= front + 2 &&
+                !(IsAsciiDigit(key[front - 1]) && IsAsciiDigit(key[front])))
+                addLoose(key.substr(front), list);
         }
     }
     for (auto& [name, list] : loose) {
-        if (!shared.contains(name)) city.looseTowns.emplace(name, std::move(list));
+        if (shared.contains(name)) continue;
+        city.longestLooseTown = std::max(city.longestLooseTown, name.size());
+        city.looseTowns.emplace(name, std::move(list));
     }
     return city;
 }
@@ -441,22 +481,32 @@ struct Probe {
 // Whether c names a direction of Hokkaido's 条 and 丁目 (北1条西2丁目).
 bool IsDirection(char16_t c) { return c == u'北' || c == u'南' || c == u'東' || c == u'西'; }
 
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // The probe of text from from, after prefix. Loosely, it also leaves out the prefixes of a town's
 // parts (大和町大字尼寺) and puts in the 条 that Hokkaido's addresses leave out (北1西2 for
 // 北1条西2).
-Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, bool loose) {
+Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t from, size_t limit,
+                bool loose, bool hokkaido) {
     Probe probe;
     probe.text = prefix;
     probe.origin.assign(prefix.size(), from);
-    for (size_t at = from; at < text.size();) {
+    for (size_t at = from; at < text.size() && probe.text.size() < limit;) {
         if (loose) {
             const auto dropped = std::find_if(
                 std::begin(kTownPrefixes), std::end(kTownPrefixes),
                 [&](std::u16string_view p) { return text.compare(at, p.size(), p) == 0; });
             if (dropped != std::end(kTownPrefixes)) {
                 at += dropped->size();
+                continue;
+            }
+        }
+        // Hokkaido's 条 written as the first of hyphenated numbers (月寒東3-11 for 月寒東3条11).
+        if (loose && hokkaido && text[at] == u'-' && !probe.text.empty() &&
+            IsAsciiDigit(probe.text.back())) {
+            size_t start = probe.text.size() - 1;
+            while (start > 0 && IsAsciiDigit(probe.text[start - 1])) --start;
+            if (start > 0 && IsKanji(probe.text[start - 1])) {
+                probe.text += kJo;
+                probe.origin.push_back(at++);
                 continue;
             }
         }
@@ -475,8 +525,9 @@ Probe MakeProbe(std::u16string_view prefix, const std::u16string& text, size_t f
 }
 
 // Whether MakeProbe would read text loosely any differently.
-bool ReadsLoosely(const std::u16string& text, size_t from) {
+bool ReadsLoosely(const std::u16string& text, size_t from, bool hokkaido) {
     if (text.find(u'字', from) != std::u16string::npos) return true;
+    if (hokkaido && text.find(u'-', from) != std::u16string::npos) return true;
     for (size_t at = from + 1; at + 1 < text.size(); ++at) {
         if (IsAsciiDigit(text[at]) && IsDirection(text[at + 1]) && IsDirection(text[at - 1]))
             return true;
@@ -489,14 +540,16 @@ bool ReadsLoosely(const std::u16string& text, size_t from) {
 std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& text, Script script,
                                                         const CityName& name, size_t at) const {
     const City& city = Prepared(name.city);
+    // No probe needs more than the longest name of a town, which bounds the cost of an address.
+    const size_t longest =
+        std::max(city.longestTown[script], script == kWritten ? city.longestLooseTown : 0);
     // The longest town at the start of a probe, which must reach past its prefix.
     const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<Reading> {
-        for (size_t length = std::min(city.longestTown[script], probe.text.size()); length > prefix;
-             --length) {
+        for (size_t length = std::min(longest, probe.text.size()); length > prefix; --length) {
             const std::u16string_view key = std::u16string_view(probe.text).substr(0, length);
-            auto found = city.towns[script].find(std::u16string(key));
+            auto found = city.towns[script].find(key);
             const bool looseTown = found == city.towns[script].end();
-            if (looseTown && script == kWritten) found = city.looseTowns.find(std::u16string(key));
+            if (looseTown && script == kWritten) found = city.looseTowns.find(key);
             // A town read by a loose name is followed by its numbers, not by more of a name.
             const size_t after = probe.origin[length - 1] + 1;
             if (looseTown && after < text.size() && IsKanji(text[after])) continue;
@@ -516,7 +569,7 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         return std::nullopt;
     };
     const auto longestAt = [&](size_t from) {
-        return longestIn(MakeProbe({}, text, from, false), 0);
+        return longestIn(MakeProbe({}, text, from, longest, false, false), 0);
     };
     std::vector<size_t> starts{at};
     for (std::u16string_view prefix : kTownPrefixes) {
@@ -525,7 +578,8 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
     }
     // The town as written, then read loosely, then under the former municipality's name; the
     // one that reads furthest.
-    const bool loosely = ReadsLoosely(text, at);
+    const bool hokkaido = prefectures[city.prefecture] == kHokkaido;
+    const bool loosely = ReadsLoosely(text, at, hokkaido);
     std::optional<Reading> direct;
     std::vector<std::u16string_view> prefixes{{}};
     if (!name.townPrefix.empty()) prefixes.push_back(name.townPrefix);
@@ -533,7 +587,9 @@ std::optional<Reading> AddressMatcher::Tables::FindTown(const std::u16string& te
         for (size_t from : starts) {
             for (const bool loose : {false, true}) {
                 if (loose && !loosely) continue;
-                auto found = longestIn(MakeProbe(prefix, text, from, loose), prefix.size());
+                auto found = longestIn(
+                    MakeProbe(prefix, text, from, prefix.size() + longest, loose, hokkaido),
+                    prefix.size());
                 if (found && (!direct || found->townEnd > direct->townEnd))
                     direct = std::move(found);
             }
@@ -688,6 +744,14 @@ Decision AddressMatcher::Tables::Decide(const std::u16string& text, const Readin
     if (std::any_of(yes.begin(), yes.end(),
                     [&](std::uint32_t row) { return notes[row].kind != NoteKind::None; }))
         std::erase_if(yes, [&](std::uint32_t row) { return notes[row].kind == NoteKind::None; });
+    // Of parts the address names, the longest name (田尻野, not 田尻).
+    size_t named = 0;
+    for (std::uint32_t row : yes) named = std::max(named, NamedLength(notes[row], context));
+    if (named > 0)
+        std::erase_if(yes, [&](std::uint32_t row) {
+            const size_t length = NamedLength(notes[row], context);
+            return length > 0 && length < named;
+        });
     RowList chosen = yes;
     chosen.insert(chosen.end(), maybe.begin(), maybe.end());
     if (yes.empty() && !maybe.empty()) chosen.insert(chosen.end(), other.begin(), other.end());
@@ -768,45 +832,18 @@ std::vector<std::u16string> AddressMatcher::Tables::Codes(RowList list) const {
     return codes;
 }
 
-AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
-    const AddressKey key = MakeAddressKey(address);
-    const std::u16string& text = key.text;
-    AddressMatch match;
-    const auto restFrom = [&](size_t at) {
-        if (at >= text.size()) return std::u16string();
-        std::u16string rest(address.substr(key.origin[at]));
-        const size_t first = rest.find_first_not_of(u" \t\u3000");
-        return first == std::u16string::npos ? std::u16string() : rest.substr(first);
-    };
-
-    // A leading 〒 and postal code.
-    size_t start = 0;
-    std::u16string leadingCode;
-    if (text.starts_with(u"〒")) start = 1;
-    {
-        size_t at = start;
-        std::u16string digits;
-        while (
-            at < text.size() && digits.size() < 7 &&
-            ((text[at] >= u'0' && text[at] <= u'9') || (text[at] == u'-' && digits.size() == 3))) {
-            if (text[at] != u'-') digits += text[at];
-            ++at;
-        }
-        if (digits.size() == 7 && (at == text.size() || text[at] < u'0' || text[at] > u'9')) {
-            leadingCode = digits;
-            start = at;
-        }
-    }
-
-    const bool written = std::any_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
-                                     [](char16_t c) { return IsKanji(c); });
-    const Script script = written ? kWritten : kRead;
+// The readings of the place that starts at start: the prefectures it may start with (-1 for
+// none), and for each the cities and their towns.
+void AddressMatcher::Tables::ReadPlaces(const std::u16string& text, Script script, size_t start,
+                                        std::vector<std::pair<int, size_t>>& prefectureOptions,
+                                        std::vector<Reading>& readings) const {
     const Gazetteer& gazetteer = gazetteers[script];
-
-    std::vector<std::pair<int, size_t>> prefectureOptions{{-1, start}};
+    prefectureOptions.assign(1, {-1, start});
+    readings.clear();
     for (size_t length = 1; length <= gazetteer.longestPrefecture && start + length <= text.size();
          ++length) {
-        const auto found = gazetteer.prefectures.find(text.substr(start, length));
+        const auto found =
+            gazetteer.prefectures.find(std::u16string_view(text).substr(start, length));
         if (found == gazetteer.prefectures.end()) continue;
         // A name written twice (大阪府大阪府) is read once.
         const size_t end = start + length;
@@ -814,11 +851,10 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         prefectureOptions.emplace_back(found->second, twice ? end + length : end);
     }
 
-    std::vector<Reading> readings;
     for (const auto& [prefecture, at] : prefectureOptions) {
         for (size_t length = 1; length <= gazetteer.longestCity && at + length <= text.size();
              ++length) {
-            const auto found = gazetteer.cities.find(text.substr(at, length));
+            const auto found = gazetteer.cities.find(std::u16string_view(text).substr(at, length));
             if (found == gazetteer.cities.end()) continue;
             // A name written twice, whole or its ward (金沢区金沢区), may be read once: the
             // reading that reaches further decides.
@@ -857,6 +893,64 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
             if (cities[id].prefecture != prefecture) continue;
             if (auto reading = FindTown(text, script, {id, false, 0, {}, {}}, end))
                 readings.push_back(std::move(*reading));
+        }
+    }
+}
+
+AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
+    const AddressKey key = MakeAddressKey(address);
+    const std::u16string& text = key.text;
+    AddressMatch match;
+    const auto restFrom = [&](size_t at) {
+        if (at >= text.size()) return std::u16string();
+        std::u16string rest(address.substr(key.origin[at]));
+        const size_t first = rest.find_first_not_of(u" \t\u3000");
+        return first == std::u16string::npos ? std::u16string() : rest.substr(first);
+    };
+
+    // A leading 〒 and postal code.
+    size_t start = 0;
+    std::u16string leadingCode;
+    if (text.starts_with(u"〒")) start = 1;
+    {
+        size_t at = start;
+        std::u16string digits;
+        while (
+            at < text.size() && digits.size() < 7 &&
+            ((text[at] >= u'0' && text[at] <= u'9') || (text[at] == u'-' && digits.size() == 3))) {
+            if (text[at] != u'-') digits += text[at];
+            ++at;
+        }
+        if (digits.size() == 7 && (at == text.size() || text[at] < u'0' || text[at] > u'9')) {
+            leadingCode = digits;
+            start = at;
+        }
+    }
+
+    // Kana with kanji units and numbers (なさはら2丁目1-2) is a reading.
+    const bool written = std::any_of(
+        text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+        [](char16_t c) { return IsKanji(c) && kUnitKanji.find(c) == std::u16string_view::npos; });
+    const Script script = written ? kWritten : kRead;
+
+    std::vector<std::pair<int, size_t>> prefectureOptions;
+    std::vector<Reading> readings;
+    ReadPlaces(text, script, start, prefectureOptions, readings);
+    // A name before the address (株式会社〇〇 東京都中央区銀座…): the first place after it that
+    // names a prefecture or a town.
+    if (readings.empty() && prefectureOptions.size() == 1) {
+        std::vector<std::pair<int, size_t>> options;
+        std::vector<Reading> found;
+        for (size_t from = start + 1; from < text.size(); ++from) {
+            ReadPlaces(text, script, from, options, found);
+            if (options.size() > 1 || std::any_of(found.begin(), found.end(), [](const Reading& r) {
+                    return r.townRows != nullptr;
+                })) {
+                prefectureOptions = std::move(options);
+                readings = std::move(found);
+                start = from;
+                break;
+            }
         }
     }
 

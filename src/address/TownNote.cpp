@@ -388,6 +388,15 @@ int ReadFloor(std::u16string_view text) {
     return -1;
 }
 
+size_t NamedLength(const TownNote& note, std::u16string_view context) {
+    size_t longest = 0;
+    for (const std::u16string& name : note.names) {
+        if (name.size() > longest && context.find(name) != std::u16string_view::npos)
+            longest = name.size();
+    }
+    return longest;
+}
+
 Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string_view context) {
     switch (note.kind) {
         case NoteKind::None:

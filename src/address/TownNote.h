@@ -78,6 +78,10 @@ enum class Fit { Yes, No, Maybe };
 // What starts the context of NoteFits where the address writes 大字 before the town.
 inline constexpr std::u16string_view kOaza = u"大字";
 
+// The length of the longest name of a part of the town that the note lists and context holds,
+// or 0.
+size_t NamedLength(const TownNote& note, std::u16string_view context);
+
 // Whether an address with these numbers, and context (the text around the place), lies in the
 // part of the town the note describes.
 Fit NoteFits(const TownNote& note, const AddressNumbers& numbers, std::u16string_view context);

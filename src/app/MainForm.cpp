@@ -138,7 +138,8 @@ void MainForm::ClickImage(int index) {
     });
 }
 
-// A launcher that cannot be started is told to the user, who can go on using the tool.
+// A launcher that cannot be started, or that can open nothing (no web browser), is told to the
+// user, with the page's path to open by hand; the user can go on using the tool.
 void MainForm::OpenPage(const std::u16string& target) {
     try {
         desktop_.OpenWithShell(target);
@@ -146,6 +147,12 @@ void MainForm::OpenPage(const std::u16string& target) {
         desktop_.ShowMessage(u"「" + FromUtf8(error.Launcher()) +
                                  u"」を起動できませんでした。\n\n" + FromUtf8(error.Reason()),
                              MessageIcon::None, Control(ControlId::Form1).caption);
+    } catch (const ViewerError& error) {
+        desktop_.ShowMessage(
+            u"次のページを開けませんでした。ブラウザーで開いてください。\n"
+            u"The page could not be opened; open it in a web browser:\n\n" +
+                target + u"\n\n" + FromUtf8(error.Reason()),
+            MessageIcon::None, Control(ControlId::Form1).caption);
     }
 }
 

@@ -15,8 +15,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Raised by OpenWithShell when the platform's launcher itself cannot be started; what the
-// launcher or the viewer fails at later never reaches the tool. Both texts are UTF-8.
+// Raised by OpenWithShell when the platform's launcher itself cannot be started. Both texts are
+// UTF-8.
 class LaunchError : public ServiceError {
 public:
     LaunchError(const std::string& launcher, const std::string& reason)
@@ -30,6 +30,23 @@ private:
     std::string launcher_;
     std::string reason_;
 };
+
+// Raised by OpenWithShell when the launcher started but answered at once that it could not open
+// the target, as xdg-open does on a desktop without a web browser; what the viewer fails at later
+// never reaches the tool. Both texts are UTF-8.
+class ViewerError : public ServiceError {
+public:
+    ViewerError(const std::string& target, const std::string& reason)
+        : ServiceError("cannot open " + target + ": " + reason), reason_(reason) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// How long OpenWithShell waits for the launcher's answer: a launcher that finds no viewer
+// answers within it, one that hands the target over may run as long as its viewer.
+inline constexpr int kLauncherAnswerMs = 1000;
 
 enum class MessageIcon { None = 0, Warning = 48 };
 
@@ -101,8 +118,10 @@ public:
     virtual void ReleaseLock(const std::u16string& path) = 0;
 
     // Other programs.
-    // Opens a file or web address with the user's default viewer and returns at once; throws
-    // LaunchError when the launcher cannot be started.
+    // Opens a file or web address with the user's default viewer; throws LaunchError when the
+    // launcher cannot be started, and ViewerError when it answers within a moment
+    // (kLauncherAnswerMs) that it could not open the target. It returns once the launcher has
+    // answered or that moment is over.
     virtual void OpenWithShell(const std::u16string& target) = 0;
     // Focuses the top-level window titled so, else one whose title begins with the text, letter
     // case ignored (desktop/WindowTitles); a minimized window stays minimized. False when no

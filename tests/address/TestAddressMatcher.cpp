@@ -137,6 +137,7 @@ TEST(AddressMatcher, ReadsFormerMunicipalitiesAndSaysSo) {
         {u"愛知県幡豆郡一色町開正1", "4440421", "幡豆郡一色町"},  // the old name kept in front
         {u"一色町開正1", "4440421", "幡豆郡一色町"},
         {u"静岡県浜松市中区泉3-1-58", "4338124", "浜松市中区"},  // a renamed ward
+        {u"静岡県中区泉3-1-58", "4338124", "浜松市中区"},        // and without its city
         {u"静岡県静岡市清水区旭町6-8", "4240822", ""},
     };
     for (const auto& c : cases) {
@@ -153,6 +154,16 @@ TEST(AddressMatcher, GivesATownOneCharacterAwayAsACandidateAndNoCode) {
         {u"東京都千代田区千代1-1", "1000000", "city", ""},      // cut short: another place
         {u"東京都千代田区千代田町1-1", "1000001", "town", ""},
         {u"東京都千代田区どこにもない町1", "1000000", "city", ""},
+    });
+}
+
+TEST(AddressMatcher, ReadsTheAddressAfterACompanysName) {
+    ExpectMatches({
+        {u"株式会社ケルヴォラ 東京都中央区銀座7-5-5", "1040061", "town", ""},
+        {u"(株)ケルヴォラ東京都中央区銀座7-5-5", "1040061", "town", ""},
+        {u"医療法人社団ケルヴォラ会中央区銀座7-5-5", "1040061", "town", ""},
+        {u"東京都中央区銀座7-5-5 株式会社ケルヴォラ", "1040061", "town", ""},
+        {u"株式会社ケルヴォラ", "", "none", ""},
     });
 }
 
@@ -186,6 +197,8 @@ TEST(AddressMatcher, ReadsAddressesWrittenInKana) {
         {u"ほっかいどうさっぽろしちゅうおうくきた1じょうにし2-1", "0600001", "town", ""},
         {u"しがけんたがちょうたが", "5221341", "town", ""},
         {u"ふちゅうしほんまち", "", "town", "1830027 7260004"},
+        {u"とうきょうとちよだくちよだ1丁目1番", "1000001", "town", ""},  // kanji units
+        {u"ほっかいどうさっぽろしちゅうおうくきた1じょうにし25丁目3", "0640821", "town", ""},
     });
 }
 

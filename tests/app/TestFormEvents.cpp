@@ -156,6 +156,22 @@ TEST_F(FormEvents, ALauncherThatCannotStartIsReportedWithoutIconAndTheToolGoesOn
     EXPECT_EQ(form_.ResultCount(), 2u);
 }
 
+// xdg-open on a desktop without a web browser: started, it answers that it can open nothing.
+TEST_F(FormEvents, APageThatNoViewerOpensIsReportedWithItsPathAndTheToolGoesOn) {
+    machine_.desktop.viewerMissing = true;
+    form_.PressHelpKey();
+    EXPECT_FALSE(form_.Ended());
+    EXPECT_EQ(machine_.desktop.CallsNamed({"ShowMessage", "EndProgram"}),
+              std::vector<std::string>{
+                  "ShowMessage(次のページを開けませんでした。ブラウザーで開いてください。\n"
+                  "The page could not be opened; open it in a web browser:\n\n"
+                  "C:\\Tools\\Post\\ravto.htm\n\nno viewer|0|" +
+                  ToUtf8(kFormCaption) + ")"});
+    form_.ChangeKeywordText(u"千葉");
+    form_.KeyPressInKeyword(kEnterKey);
+    EXPECT_EQ(form_.ResultCount(), 2u);
+}
+
 TEST_F(FormEvents, ChangesAreAnnouncedOnce) {
     std::vector<ControlId> changed;
     form_.onChanged = [&](ControlId id) { changed.push_back(id); };

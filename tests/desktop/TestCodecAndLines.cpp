@@ -54,6 +54,20 @@ TEST(Cp932, UndefinedSingleBytesBecomeReplacementCharactersOnEveryPlatform) {
     for (const auto& c : cases) EXPECT_EQ(DecodeCp932(c.bytes), c.text) << c.name;
 }
 
+// Megabytes of text decode as their lines do one by one, whatever falls on the decoder's inner
+// boundaries: two-byte characters, a cut lead byte, an undefined byte.
+TEST(Cp932, ALongTextDecodesAsItsLinesDo) {
+    const std::string lines[] = {"\x93\x8C\x8B\x9E\x93\x73,1000001\n", "\xB1\xDE\x81\x60\x82\n",
+                                 "\x80k\x96\x6B\n"};
+    std::string text;
+    std::u16string expected;
+    for (size_t i = 0; text.size() < (size_t{3} << 20); ++i) {
+        text += lines[i % 3];
+        expected += DecodeCp932(lines[i % 3]);
+    }
+    EXPECT_TRUE(DecodeCp932(text) == expected);
+}
+
 TEST(Cp932, CharactersWithoutAFormEncodeAsQuestionMarks) {
     EXPECT_EQ(EncodeCp932(u"a\u00E9b"), "a?b");
     EXPECT_EQ(EncodeCp932(u"\uFFFD"), "?");

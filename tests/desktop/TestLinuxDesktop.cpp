@@ -218,6 +218,32 @@ TEST_F(ScratchFolder, OpenWithShellStartsXdgOpenOrSaysItCannot) {
     EXPECT_EQ(Bytes(opened), "/tmp/a b;$(x)/ravto.htm|");
 }
 
+// xdg-open ends with status 3 where it finds no program to open the target with (no web browser);
+// one that hands the target to a viewer may run for as long as the viewer does.
+TEST_F(ScratchFolder, OpenWithShellReportsALauncherThatOpensNothing) {
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", folder_.string().c_str(), 1);
+    const auto Launcher = [&](const std::string& body) {
+        std::ofstream(folder_ / "xdg-open") << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(folder_ / "xdg-open", fs::perms::owner_all);
+    };
+    Launcher("echo 'xdg-open: no method available for opening' >&2; exit 3");
+    try {
+        desktop_.OpenWithShell(u"/usr/share/doc/kelvora/ravto.htm");
+        ADD_FAILURE() << "an xdg-open that opened nothing was not reported";
+    } catch (const ViewerError& error) {
+        EXPECT_EQ(error.Reason(), "xdg-open ended with exit status 3");
+        EXPECT_NE(std::string(error.what()).find("/usr/share/doc/kelvora/ravto.htm"),
+                  std::string::npos)
+            << error.what();
+    }
+    Launcher("exec /bin/sleep 5 >/dev/null 2>&1");  // a viewer that stays
+    EXPECT_NO_THROW(desktop_.OpenWithShell(u"/usr/share/doc/kelvora/ravto.htm"));
+    Launcher("exit 0");
+    EXPECT_NO_THROW(desktop_.OpenWithShell(u"/usr/share/doc/kelvora/ravto.htm"));
+    ::setenv("PATH", path.c_str(), 1);
+}
+
 TEST_F(ScratchFolder, ProgramFolderIsTheTestProgramsFolder) {
     const std::u16string folder = desktop_.ProgramFolder();
     ASSERT_FALSE(folder.empty());

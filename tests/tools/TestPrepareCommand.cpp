@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -294,8 +295,10 @@ TEST(PrepareCommandTest, AnIndexThatCannotBeWrittenLeavesTheOldDataFileToo) {
     int status = 0;
     std::string errors;
     {
-        // The data file fits under the limit; the index does not.
+        // The data file fits under the limit; the index does not. SIGXFSZ keeps the action a
+        // shell leaves it, which would end the program.
         const test::FileSizeLimit limit(dataSize + 500);
+        std::signal(SIGXFSZ, SIG_DFL);
         std::tie(status, errors) = RunCapturingErrors(
             {"--ken-all", FixtureArgument("KEN_ALL_quirks.CSV"), "-o", out.string()});
     }

@@ -1,6 +1,7 @@
 #include "prepare/PrepareCommand.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -77,6 +78,11 @@ void CheckAreasRead(const std::vector<PostalRecord>& records,
 
 int RunPrepareCommand(const std::vector<PrepareInput>& inputs,
                       const std::filesystem::path& output) {
+#ifdef SIGXFSZ
+    // A file-size limit (ulimit -f) then fails the write, which is reported, instead of ending
+    // the program with the temporary files behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     try {
         CheckOutputReplaceable(output);
         std::vector<PostalRecord> records;

@@ -141,6 +141,7 @@ void FakeDesktop::ReleaseLock(const std::u16string& path) {
 void FakeDesktop::OpenWithShell(const std::u16string& target) {
     Record("OpenWithShell", target);
     if (launcherMissing) throw LaunchError("launcher", "not found");
+    if (viewerMissing) throw ViewerError(ToUtf8(target), "no viewer");
 }
 
 bool FakeDesktop::ActivateWindow(const std::u16string& title) {

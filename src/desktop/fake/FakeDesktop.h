@@ -33,6 +33,7 @@ public:
     bool clipboardLocked = false;                 // another program holds the clipboard
     std::set<std::u16string> readOnlyFolders;     // writes and creations below them fail
     bool launcherMissing = false;                 // OpenWithShell cannot start the launcher
+    bool viewerMissing = false;                   // the launcher answers it can open nothing
     std::set<std::u16string> locksHeldElsewhere;  // another instance holds these locks
     std::set<std::u16string> locks;               // the locks this instance holds
 

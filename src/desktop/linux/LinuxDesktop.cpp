@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "desktop/AnsiCodec.h"
@@ -46,7 +47,21 @@ void LinuxDesktop::OpenWithShell(const std::u16string& target) {
     pid_t child = 0;
     const int failure = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
     if (failure != 0) throw LaunchError(program, std::strerror(failure));
-    // xdg-open hands the target to the viewer and exits; reap it off the event thread.
+    // xdg-open that finds no viewer (no web browser) ends at once with a status of its own; one
+    // that hands the target over may run as long as the viewer does, and is reaped off the event
+    // thread.
+    int status = 0;
+    for (int waited = 0; waited < kLauncherAnswerMs; waited += 10) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+            throw ViewerError(argument, WIFEXITED(status) ? "xdg-open ended with exit status " +
+                                                                std::to_string(WEXITSTATUS(status))
+                                                          : "xdg-open was ended by a signal");
+        }
+        if (ended < 0 && errno != EINTR) return;
+        ::usleep(10000);
+    }
     std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
 }
 

@@ -1,6 +1,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "desktop/AnsiCodec.h"
@@ -56,14 +57,24 @@ private:
 
 std::u16string DecodeCp932(std::string_view bytes) {
     thread_local Converter decoder("UTF-16LE", "CP932");
-    const std::string raw = decoder.Run(bytes.data(), bytes.size(), 1, [](std::string& out) {
-        out += '\xFD';
-        out += '\xFF';
-    });
-    std::u16string text(raw.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
-                                        (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
+    // In pieces of about 1 MiB, so that beside the text only a piece's bytes are held, however
+    // large the input (a prepared file of hundreds of MiB). A piece ends after a byte below 0x40,
+    // which is never the second byte of a character.
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::u16string text;
+    text.reserve(bytes.size());  // never more units than bytes
+    while (!bytes.empty()) {
+        size_t cut = std::min(bytes.size(), kPiece);
+        while (cut < bytes.size() && static_cast<unsigned char>(bytes[cut - 1]) >= 0x40) ++cut;
+        const std::string raw = decoder.Run(bytes.data(), cut, 1, [](std::string& out) {
+            out += '\xFD';
+            out += '\xFF';
+        });
+        for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+            text += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
+                                          (static_cast<unsigned char>(raw[i + 1]) << 8));
+        }
+        bytes.remove_prefix(cut);
     }
     return text;
 }

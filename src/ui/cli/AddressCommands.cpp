@@ -19,17 +19,6 @@ AddressIndex ReadAddressIndex(const std::u16string& dataFile, const RecordStore&
     return LoadAddressIndexThroughCache(OpenUserCacheFolder(), dataFile, store);
 }
 
-namespace {
-
-std::string ReadAll(ByteStream& input) {
-    std::string bytes;
-    char chunk[65536];
-    while (const size_t got = input.Read(chunk, sizeof chunk)) bytes.append(chunk, got);
-    return bytes;
-}
-
-}  // namespace
-
 std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
                                                  const std::u16string& dataFile,
                                                  const RecordStore& store) {
@@ -46,24 +35,23 @@ AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore
     return ReadAddressIndex(dataFile, store);
 }
 
-int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatcher& matcher) {
-    std::string csv;
+int RunColumnMode(ByteStream& input, const ColumnOptions& options, const AddressMatcher& matcher,
+                  const RecordStore& store) {
+    SheetCells cells(matcher, store, !options.codeColumn.empty(), options.englishNames);
+    const AppendedColumns columns{cells.Header(),
+                                  [&](const SheetRow& row) { return cells.Cells(row); }};
+    const bool console = OutputIsConsole();
+    const SheetStreams streams{
+        [&](char* data, size_t size) { return input.Read(data, size); },
+        [console](std::string_view bytes) { console ? WriteOut(bytes) : WriteOutBytes(bytes); },
+        [](std::string_view line) { WriteErr("kelvora-cli lookup: " + std::string(line) + "\n"); },
+        console};
     try {
-        csv = ReadAll(input);
-        csv = AppendCodeColumns(
-            csv, column,
-            [&](std::u16string_view address) { return CodeCellsOf(matcher.Match(address)); },
-            input.Name());
+        FillSheet(streams, options, columns, input.Name());
     } catch (const ServiceError& error) {
         return ReportError("lookup", error.what());
     }
-    if (!OutputIsConsole()) {
-        WriteOutBytes(csv);
-    } else if (IsValidUtf8(csv)) {
-        WriteOut(csv);
-    } else {
-        WriteOut(ToUtf8(DecodeCp932(csv)));
-    }
+    if (const std::string summary = cells.CheckSummary(); !summary.empty()) streams.note(summary);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "address/AddressMatcher.h"
 #include "desktop/ByteStream.h"
 #include "postal/RecordStore.h"
+#include "ui/cli/SpreadsheetColumn.h"
 
 namespace kelvora {
 
@@ -28,9 +29,10 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
 // not fit the data.
 AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store);
 
-// The spreadsheet column mode: the whole CSV of input comes out with the code, level and
-// candidates of its column appended (SpreadsheetColumn.h). Returns the exit status.
-int RunColumnMode(ByteStream& input, std::string_view column, const AddressMatcher& matcher);
+// The spreadsheet column mode: the sheet of input comes out with the clerk's columns appended
+// (SpreadsheetColumn.h, SheetCells.h). Returns the exit status.
+int RunColumnMode(ByteStream& input, const ColumnOptions& options, const AddressMatcher& matcher,
+                  const RecordStore& store);
 
 // Adds to matches (record indices in file order) the records whose reading contains keyword, in
 // file order and each once. False, with the reason on standard error, when the data file has no

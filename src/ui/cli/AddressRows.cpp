@@ -6,16 +6,17 @@
 #include "ui/cli/JsonAnswers.h"
 
 namespace kelvora {
-namespace {
+
+std::string RecordAddress(const RecordStore& store, size_t record) {
+    const std::u16string line = ResultLine(store.Record(record));
+    return line.size() > 9 ? ToUtf8(std::u16string_view(line).substr(9)) : std::string();
+}
 
 std::string AddressOf(const RecordStore& store, const AddressMatch& match) {
     if (match.record < 0 || static_cast<size_t>(match.record) >= store.Count())
         return ToUtf8(match.place);
-    const std::u16string line = ResultLine(store.Record(static_cast<size_t>(match.record)));
-    return line.size() > 9 ? ToUtf8(std::u16string_view(line).substr(9)) : std::string();
+    return RecordAddress(store, static_cast<size_t>(match.record));
 }
-
-}  // namespace
 
 CodeCells CodeCellsOf(const AddressMatch& match) {
     CodeCells cells{DisplayCode(match.code), std::string(MatchLevelName(match.level)), ""};

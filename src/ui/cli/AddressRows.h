@@ -1,6 +1,5 @@
 #pragma once
-// The rows of kelvora-cli lookup --by address and the cells the spreadsheet column mode appends:
-// what the address matcher found for one address.
+// The rows of kelvora-cli lookup --by address: what the address matcher found for one address.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +9,11 @@
 #include "ui/cli/RowFields.h"
 
 namespace kelvora {
+
+// The record's address as a result row shows it after the code, with an office's name.
+std::string RecordAddress(const RecordStore& store, size_t record);
+// The matched record's address, or the place found where no record was.
+std::string AddressOf(const RecordStore& store, const AddressMatch& match);
 
 // The columns: line, keyword, code, address, level, rest, candidates.
 std::string AddressHeaderLine(RowFormat format);
@@ -21,7 +25,7 @@ std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const Recor
                              const AddressIndex& rows, size_t line, std::string_view keyword,
                              const AddressMatch& match);
 
-// The cells appended to a spreadsheet's row: code, level and candidates (ASCII).
+// A row's code, level and candidates cells (ASCII).
 struct CodeCells {
     std::string code, level, candidates;
 };

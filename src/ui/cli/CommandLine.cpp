@@ -59,9 +59,11 @@ CLI::Validator ChoiceCheck(const OptionSpec& spec) {
         "", "");
 }
 
-// A value option: the last value given counts; a choice or a required option is checked.
-CLI::Option* AddValue(const OptionSpec& spec, CLI::Option* option) {
-    option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+// A value option (the last value given counts, or all of them, in order); a choice or a required
+// option is checked.
+CLI::Option* AddValue(const OptionSpec& spec, CLI::Option* option,
+                      CLI::MultiOptionPolicy policy = CLI::MultiOptionPolicy::TakeLast) {
+    option->expected(1)->multi_option_policy(policy);
     if (!spec.choices.empty()) option->check(ChoiceCheck(spec));
     if (spec.occurs == Occurs::Required) option->required();
     return option;
@@ -89,7 +91,6 @@ std::string OptionWithValue(const OptionSpec& option) {
 // only the last argument can be; the arguments tell which of the two it was.
 std::string MismatchMessage(const CommandSpec& command, const std::vector<std::string>& given) {
     for (const std::string& argument : given) {
-        if (argument == "--") break;
         const size_t equals = argument.find('=');
         if (!argument.starts_with("-") || equals == std::string::npos) continue;
         const OptionSpec* option =
@@ -117,9 +118,9 @@ std::string RequiredMessage(const CommandSpec& command, const CLI::App& app) {
 
 // What is left once CLI11 has taken the command's options and operands: an unknown option or an
 // operand too many.
-std::optional<std::string> LeftOverMessage(const CommandSpec& command, const CLI::App& app) {
+std::optional<std::string> LeftOverMessage(const CommandSpec& command, const CLI::App& app,
+                                           const std::vector<std::string>& afterMark) {
     for (const std::string& extra : app.remaining()) {
-        if (extra == "--") continue;
         if (extra.size() > 1 && extra[0] == '-') {
             std::string hint = HelpPointer(command.name);
             if (command.maxOperands != 0)
@@ -131,8 +132,8 @@ std::optional<std::string> LeftOverMessage(const CommandSpec& command, const CLI
         return "余分な引数 / one argument too many: " + extra + HelpPointer(command.name);
     }
     const CLI::Option* given = command.maxOperands != 0 ? app.get_option("operands") : nullptr;
-    const std::vector<std::string> operands =
-        given ? given->as<std::vector<std::string>>() : std::vector<std::string>{};
+    std::vector<std::string> operands = given ? given->results() : std::vector<std::string>{};
+    operands.insert(operands.end(), afterMark.begin(), afterMark.end());
     if (command.maxOperands >= 0 && operands.size() > static_cast<size_t>(command.maxOperands)) {
         return "余分な引数 / one argument too many: " + operands[command.maxOperands] +
                HelpPointer(command.name);
@@ -159,6 +160,10 @@ void BindValue(CLI::App& app, const OptionSpec& spec, std::string& field) {
 
 void BindValue(CLI::App& app, const OptionSpec& spec, std::optional<std::string>& field) {
     AddValue(spec, app.add_option(std::string(spec.names), field));
+}
+
+void BindValue(CLI::App& app, const OptionSpec& spec, std::vector<std::string>& field) {
+    AddValue(spec, app.add_option(std::string(spec.names), field), CLI::MultiOptionPolicy::TakeAll);
 }
 
 void BindNumber(CLI::App& app, const OptionSpec& spec, std::optional<std::size_t>& field) {
@@ -201,12 +206,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<CommandSpec>& commands,
     root.set_version_flag("--version", version);
     root.allow_extras();
     root.require_subcommand(0, 1);
+    // The words after a command's "--" are its operands, whatever they look like; CLI11 would hand
+    // those after an operand back to the command line above the command.
+    const bool namesCommand = !arguments.empty() && FindCommand(commands, arguments[0]) != nullptr;
+    const auto mark =
+        namesCommand ? std::find(arguments.begin() + 1, arguments.end(), "--") : arguments.end();
+    const std::vector<std::string> afterMark(mark == arguments.end() ? mark : mark + 1,
+                                             arguments.end());
     std::vector<std::function<int()>> runs;
     for (const CommandSpec& command : commands) {
         CLI::App* app = root.add_subcommand(std::string(command.name));
         app->set_help_flag("-h,--help");
         app->allow_extras();
-        runs.push_back(command.declare(*app));
+        runs.push_back(command.declare(*app, afterMark));
     }
     // help [COMMAND]: every word after it is a topic, whatever it looks like.
     CLI::App* help = root.add_subcommand("help");
@@ -219,7 +231,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<CommandSpec>& commands,
     };
     const auto chosenApp = [&]() -> const CLI::App& { return *root.get_subcommands().front(); };
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    std::vector<std::string> reversed(std::make_reverse_iterator(mark), arguments.rend());
     try {
         root.parse(reversed);
     } catch (const CLI::CallForHelp&) {
@@ -237,9 +249,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<CommandSpec>& commands,
         if (command == nullptr)
             return {ReportError("", "不正なコマンドライン / malformed command line"), {}};
         // An unknown option or an operand too many, which the missing option may follow from.
-        if (const std::optional<std::string> message = LeftOverMessage(*command, chosenApp()))
+        if (const std::optional<std::string> message =
+                LeftOverMessage(*command, chosenApp(), afterMark))
             return {ReportError(command->name, *message), {}};
-        const std::vector<std::string> given(arguments.begin() + 1, arguments.end());
+        const std::vector<std::string> given(arguments.begin() + 1, mark);
         const std::string message = dynamic_cast<const CLI::ArgumentMismatch*>(&error)
                                         ? MismatchMessage(*command, given)
                                     : dynamic_cast<const CLI::RequiredError*>(&error)
@@ -271,7 +284,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<CommandSpec>& commands,
             ReportError("", "不明なコマンド / unknown command " + name + " (kelvora-cli --help)"),
             {}};
     }
-    if (const std::optional<std::string> message = LeftOverMessage(*command, chosenApp()))
+    if (const std::optional<std::string> message =
+            LeftOverMessage(*command, chosenApp(), afterMark))
         return {ReportError(command->name, *message), {}};
     return {std::nullopt, runs[static_cast<size_t>(command - commands.data())]};
 }

@@ -29,11 +29,13 @@ struct OptionSpec {
     Occurs occurs = Occurs::Optional;
 };
 
-// The ways an option fills its field: a switch; a value (the last one given counts); a number
-// from 0; or each value handed on in command-line order (a repeated option).
+// The ways an option fills its field: a switch; a value (the last one given counts); every value
+// of a repeated option; a number from 0; or each value handed on in command-line order, among
+// those of other options.
 void BindSwitch(CLI::App& app, const OptionSpec& spec, bool& field);
 void BindValue(CLI::App& app, const OptionSpec& spec, std::string& field);
 void BindValue(CLI::App& app, const OptionSpec& spec, std::optional<std::string>& field);
+void BindValue(CLI::App& app, const OptionSpec& spec, std::vector<std::string>& field);
 void BindNumber(CLI::App& app, const OptionSpec& spec, std::optional<std::size_t>& field);
 void BindEach(CLI::App& app, const OptionSpec& spec, std::function<void(const std::string&)> each);
 void BindOperands(CLI::App& app, std::vector<std::string>& operands);
@@ -44,7 +46,8 @@ struct Option {
     using Appender = void (*)(Options&, const std::string&);
     OptionSpec spec;
     std::variant<bool Options::*, std::string Options::*, std::optional<std::string> Options::*,
-                 std::optional<std::size_t> Options::*, Appender>
+                 std::vector<std::string> Options::*, std::optional<std::size_t> Options::*,
+                 Appender>
         field;
 };
 
@@ -56,8 +59,9 @@ struct CommandSpec {
     std::vector<OptionSpec> options;
     std::string_view exitStatus;
     // Declares the options on the command's parser, each bound to its field of a new struct of
-    // the command's options; returns what runs the command on them once they are parsed.
-    std::function<std::function<int()>(CLI::App&)> declare;
+    // the command's options; returns what runs the command on them once they are parsed, with the
+    // words after "--" added to its operands.
+    std::function<std::function<int()>(CLI::App&, std::vector<std::string> afterMark)> declare;
 };
 
 // A command whose options fill Options, with its operands in Options::operands (when it takes
@@ -68,7 +72,8 @@ CommandSpec MakeCommand(std::string_view name, std::string_view operands, int ma
                         std::string_view exitStatus, int (*run)(const Options&)) {
     std::vector<OptionSpec> specs;
     for (const Option<Options>& option : options) specs.push_back(option.spec);
-    auto declare = [options, maxOperands, run](CLI::App& app) -> std::function<int()> {
+    auto declare = [options, maxOperands, run](
+                       CLI::App& app, std::vector<std::string> afterMark) -> std::function<int()> {
         auto parsed = std::make_shared<Options>();
         for (const Option<Options>& option : options) {
             std::visit(
@@ -91,8 +96,13 @@ CommandSpec MakeCommand(std::string_view name, std::string_view operands, int ma
         }
         if constexpr (requires { parsed->operands; }) {
             if (maxOperands != 0) BindOperands(app, parsed->operands);
+            return [parsed, run, afterMark] {
+                parsed->operands.insert(parsed->operands.end(), afterMark.begin(), afterMark.end());
+                return run(*parsed);
+            };
+        } else {
+            return [parsed, run] { return run(*parsed); };
         }
-        return [parsed, run] { return run(*parsed); };
     };
     return {name, operands, maxOperands, help, std::move(specs), exitStatus, std::move(declare)};
 }

@@ -124,16 +124,19 @@ const std::vector<CommandSpec> kCommands{
         "candidates）。level は一致した深さ（town 町域、city 市区町村、prefecture 都道府県、none\n"
         "なし）、rest は地名の後ろ（番地、建物）、candidates "
         "は住所では決まらないときの候補（空白区切り、\n"
-        "このとき郵便番号は空）。--column: 同じ CSV の各行に code、level、candidates "
-        "の列を足して書き\n"
-        "出します（ほかのセル、文字コード、行数はそのまま）。\n"
+        "このとき郵便番号は空）。--column: 表計算ソフトの名簿の各行に郵便番号、一致した住所、"
+        "一致の程度、\n"
+        "住所の残り、候補、理由の列を足して書き出します（ほかのセル、文字コード、行数はそのまま）。"
+        "\n"
         "--by address reads each line as a full address and writes one row (line, keyword, code,\n"
         "address, level, rest, candidates): level is how far the address matched (town, city,\n"
         "prefecture or none), rest what follows the place (numbers, building), candidates the "
         "codes,\n"
         "space-separated, when the address does not decide one (the code is then empty). --column\n"
-        "writes the same CSV with code, level and candidates columns appended to every row, every\n"
-        "other cell, the encoding and the row count as they were.",
+        "writes a spreadsheet's customer sheet with the code, matched address, level, rest,\n"
+        "candidates and reason appended to every row (in Japanese, for the clerk), every other "
+        "cell,\n"
+        "the encoding and the row count as they were.",
         {DataOption<LookupOptions>(),
          RowFormatOption<LookupOptions>(),
          RowEncodingOption<LookupOptions>(),
@@ -144,14 +147,38 @@ const std::vector<CommandSpec> kCommands{
            {"keyword", "address"}},
           &LookupOptions::by},
          {{"--column",
-           "NAME|N",
-           "表計算ソフトの CSV（UTF-8、BOM 付き、CP932、見出し行）の住所の列（見出しの名前か 1 "
-           "からの"
-           "番号）。\n"
-           "a spreadsheet's CSV (UTF-8 with or without BOM, or CP932; a header row): its address\n"
-           "column, by header name or number from 1",
+           "NAME|N[,...]",
+           "表計算ソフトの表（CSV: UTF-8、BOM 付き、CP932。タブ区切りの "
+           "UTF-16）の住所の列（見出しの"
+           "名前か 1 からの番号、\n"
+           "複数はコンマで区切り、順に空白1つで連結）。各行に郵便番号、一致した住所、一致の程度、"
+           "住所の残り、候補、理由の列を足します\n"
+           "a spreadsheet's address column (CSV in UTF-8, with or without a BOM, or CP932; "
+           "tab-separated\n"
+           "UTF-16), by header name or number from 1; several, joined by commas, are read as one "
+           "address\n"
+           "in that order. Each row gets the code, matched address, level, rest, candidates and "
+           "reason",
            {}},
           &LookupOptions::column},
+         {{"--code-column", "NAME|N",
+           "表にある郵便番号の列（--column と）: 照合の列で住所と比べます\n"
+           "the sheet's own postal-code column (with --column): a check column compares it with "
+           "the address"},
+          &LookupOptions::codeColumn},
+         {{"--header-row", "N",
+           "見出しの行の番号（既定 1、--column と）。上の行はそのまま写します\n"
+           "the header's row number (default 1, with --column); the rows above are copied as "
+           "they are"},
+          &LookupOptions::headerRow},
+         {{"--column-names",
+           "ja|en",
+           "足す列の名前と値: 事務の人が読む日本語（既定）か、プログラムが読む英語の ID（--column "
+           "と）\n"
+           "the appended columns' names and values: Japanese words for a clerk (default), or the\n"
+           "English ids programs read (with --column)",
+           {"ja", "en"}},
+          &LookupOptions::columnNames},
          {{"--input-encoding",
            "utf-8|cp932",
            "入力の文字コード（既定 utf-8、CR LF 可）。UTF-8 の BOM があれば UTF-8 として読みます\n"

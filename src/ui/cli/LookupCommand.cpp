@@ -37,8 +37,10 @@ std::optional<RowFormat> ChosenRowFormat(std::string_view format, std::string_vi
 }
 
 int RunLookupCommand(const LookupOptions& options) {
-    const std::optional<RowFormat> rowFormat =
-        ChosenRowFormat(options.format, options.encoding, "lookup");
+    std::optional<ColumnOptions> column;
+    if (std::string error; !ReadColumnOptions(options, column, error)) return Fail(error);
+    const std::optional<RowFormat> rowFormat = ChosenRowFormat(
+        options.format.value_or("tsv"), options.encoding.value_or("utf-8"), "lookup");
     if (!rowFormat) return 2;
     std::unique_ptr<ByteStream> input;
     try {
@@ -57,13 +59,14 @@ int RunLookupCommand(const LookupOptions& options) {
     const std::u16string dataFile = ChosenDataFile(form, options.data);
 
     // By address: one row per line from the address index's matcher; with --column, the
-    // spreadsheet's CSV with the codes appended. By keyword in JSON, the index splits the records.
+    // spreadsheet with the clerk's columns appended. By keyword in JSON, the index splits the
+    // records.
     std::optional<AddressMatcher> matcher;
     AddressIndex index;
-    if (options.by == "address" || options.column) {
+    if (options.by == "address" || column) {
         matcher = LoadAddressMatcher("lookup", dataFile, form.Records());
         if (!matcher) return 2;
-        if (options.column) return RunColumnMode(*input, *options.column, *matcher);
+        if (column) return RunColumnMode(*input, *column, *matcher, form.Records());
     } else if (*rowFormat == RowFormat::Json) {
         try {
             index = AddressIndexIfAny(dataFile, form.Records());

@@ -12,10 +12,12 @@ namespace kelvora {
 // The longest input line lookup takes, in bytes (without its line end).
 inline constexpr size_t kMaxLookupLineBytes = 4096;
 
+// The options as given (nothing where not given: column mode tells them apart from defaults).
 struct LookupOptions {
     std::optional<std::string> data;
-    std::string format = "tsv", encoding = "utf-8", by = "keyword", inputEncoding = "utf-8";
-    std::optional<std::string> column;
+    std::optional<std::string> format, encoding, by, inputEncoding;  // tsv, utf-8, keyword, utf-8
+    std::optional<std::string> column, codeColumn, columnNames;
+    std::optional<std::size_t> headerRow;
     std::vector<std::string> operands;  // the input file; none or "-" for standard input
 };
 

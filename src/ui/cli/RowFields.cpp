@@ -49,13 +49,16 @@ std::string TsvField(RowEncoding encoding, std::string_view text) {
     return out;
 }
 
-std::string CsvField(std::string_view encoded) {
+}  // namespace
+
+std::string CsvField(std::string_view encoded, char delimiter) {
     const bool formula = !encoded.empty() && std::string_view("=+-@\t\r").find(encoded.front()) !=
                                                  std::string_view::npos;
     std::string text(formula ? "'" : "");
     text.append(encoded);
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    const bool quoted =
+        text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted) return text;
     std::string out = "\"";
     for (char c : text) {
@@ -64,8 +67,6 @@ std::string CsvField(std::string_view encoded) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";

@@ -28,6 +28,10 @@ std::string FieldHeaderLine(RowFormat format, const std::vector<std::string_view
 std::string FormatFields(RowFormat format, RowEncoding encoding,
                          const std::vector<RowField>& fields);
 
+// One CSV field as the rows write it (above): a formula's apostrophe, then quotes where needed.
+// The delimiter is a tab for a tab-separated sheet.
+std::string CsvField(std::string_view encoded, char delimiter = ',');
+
 // text (UTF-8) as a JSON string, quotes included: quotes, backslashes and control characters
 // escaped.
 std::string JsonString(std::string_view text);

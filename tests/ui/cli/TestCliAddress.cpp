@@ -53,23 +53,121 @@ TEST_F(CliAddress, LookupByAddressWritesOneRowPerLineInOrder) {
 
 TEST_F(CliAddress, ColumnModeRoundTripsASpreadsheetInItsEncoding) {
     const std::string bom = "\xEF\xBB\xBF";
+    const std::string header = "住所からの郵便番号,一致した住所,一致の程度,住所の残り,候補,理由";
     Write("list.csv",
           bom + "名前,住所\r\n\"山田, 太郎\",\"東京都千代田区\r\n千代田1\"\r\n鈴木,\r\n");
     Outcome outcome =
         Run({"lookup", "--column", "住所", "--data", PathOf("fixture.csv"), PathOf("list.csv")});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out,
-              bom +
-                  "名前,住所,code,level,candidates\r\n\"山田, 太郎\",\"東京都千代田区\r\n"
-                  "千代田1\",100-0001,town,\r\n鈴木,,,none,\r\n");
+    EXPECT_EQ(outcome.out, bom + "名前,住所," + header +
+                               "\r\n\"山田, 太郎\",\"東京都千代田区\r\n千代田1\",100-0001,"
+                               "東京都千代田区千代田,町域,1,,\r\n鈴木,,,,なし,,,住所が空です\r\n");
 
     Write("list932.csv", EncodeCp932(u"住所,メモ\r\n府中市本町,\"a,b\"\r\n"));
     outcome =
         Run({"lookup", "--column", "1", "--data", PathOf("fixture.csv"), PathOf("list932.csv")});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
-              EncodeCp932(u"住所,メモ,code,level,candidates\r\n府中市本町,\"a,b\",,town,"
-                          u"183-0027 726-0004\r\n"));
+              EncodeCp932(u"住所,メモ," + FromUtf8(header) +
+                          u"\r\n府中市本町,\"a,b\",,東京都府中市,町域,,183-0027 本町 / "
+                          u"726-0004 本町,番地で決まりません（候補 2 件）\r\n"));
+    EXPECT_EQ(outcome.err, "kelvora-cli lookup: " + PathOf("list932.csv") +
+                               ": CP932 として読みます / read as CP932\n");
+}
+
+// A customer sheet as a spreadsheet saves it: CP932, CR LF, a title row, quoted cells, a line
+// break in a cell, the address in two columns and a postal code already written.
+TEST_F(CliAddress, ColumnModeFillsACustomerSheetAsItComes) {
+    const std::u16string title = u"顧客一覧,\"2026年12月\"\r\n";
+    const std::u16string header = u"顧客ID,氏名,住所1,住所2,郵便番号\r\n";
+    const std::u16string rows[] = {
+        u"1,\"山田, 太郎\",東京都千代田区,\"千代田1-1\r\n2階\",100-0001",
+        u"2,鈴木,府中市,本町1,〒183-0027",
+        u"3,佐藤,府中市,本町1,",
+        u"4,高橋,東京都千代田区,千代田1-1,100-0005",
+    };
+    const std::u16string appended[] = {
+        u",100-0001,東京都千代田区千代田,町域,\"1-1\r\n2階\",,,一致",
+        u",183-0027,東京都府中市本町,町域,1,183-0027 本町 / 726-0004 本町,"
+        u"番地で決まりません（記入の番号を使いました）,候補の一つ",
+        u",,東京都府中市,町域,1,183-0027 本町 / 726-0004 本町,番地で決まりません（候補 2 件）,"
+        u"決まりません",
+        u",100-0001,東京都千代田区千代田,町域,1-1,,,相違（住所では 100-0001）",
+    };
+    std::u16string sheet = title + header, filled = title + header.substr(0, header.size() - 2) +
+                                                    u",住所からの郵便番号,一致した住所,一致の程度,"
+                                                    u"住所の残り,候補,理由,照合\r\n";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        sheet += rows[i] + u"\r\n";
+        filled += rows[i] + appended[i] + u"\r\n";
+    }
+    Write("customers.csv", EncodeCp932(sheet));
+    const Outcome outcome =
+        Run({"lookup", "--column", "住所1,住所2", "--code-column", "郵便番号", "--header-row", "2",
+             "--data", PathOf("fixture.csv"), PathOf("customers.csv")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, EncodeCp932(filled));
+    EXPECT_NE(outcome.err.find("照合 / check: 一致 same 1, 相違 different 1, 候補の一つ candidate "
+                               "1, 決まりません undecided 1"),
+              std::string::npos)
+        << outcome.err;
+}
+
+TEST_F(CliAddress, ColumnModeRefusesWhatDoesNotApplyToASheet) {
+    Write("list.csv", "住所\n東京都\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string refused;
+    } cases[] = {
+        {{"--column", "住所", "--format", "json"}, "--format does not apply to --column"},
+        {{"--column", "住所", "--by", "keyword"}, "--by keyword does not apply to --column"},
+        {{"--code-column", "1"}, "--code-column goes with --column"},
+        {{"--by", "address", "--header-row", "2"}, "--header-row goes with --column"},
+        {{"--column-names", "en"}, "--column-names goes with --column"},
+        {{"--column", "住所", "--header-row", "0"}, "--header-row takes a row number from 1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"lookup"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), {"--data", PathOf("fixture.csv"), PathOf("list.csv")});
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 2) << c.refused;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find(c.refused), std::string::npos) << outcome.err;
+    }
+}
+
+TEST_F(CliAddress, ColumnModeKeepsUtf8WhenOneCellHoldsAStrayByte) {
+    Write("stray.csv",
+          "名前,住所\n山田,東京都千代田区千代田1\nCaf\xE9,府中市本町\n佐藤,府中市本町\xE9\n");
+    const Outcome outcome =
+        Run({"lookup", "--column", "住所", "--data", PathOf("fixture.csv"), PathOf("stray.csv")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("山田,東京都千代田区千代田1,100-0001,"), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("Caf\xE9,府中市本町,"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.err.find("UTF-8"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.out.find("佐藤,府中市本町\xE9,,,なし,,,UTF-8 として読めない文字があります\n"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.err.find("line 4: the address is not valid UTF-8"), std::string::npos)
+        << outcome.err;
+}
+
+TEST_F(CliAddress, ColumnModeBoundsACellAsLookupBoundsALine) {
+    std::string sheet = "住所,メモ\r\n\"東京都千代田区丸の内";
+    while (sheet.size() < 8192) sheet += "株式会社";
+    sheet += "\",x\r\n東京都千代田区千代田1,y\r\n";
+    Write("long.csv", sheet);
+    const Outcome outcome =
+        Run({"lookup", "--column", "住所", "--data", PathOf("fixture.csv"), PathOf("long.csv")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const size_t longRow = outcome.out.find("株式会社\",x,");
+    ASSERT_NE(longRow, std::string::npos);
+    const std::string longRowEnd =
+        outcome.out.substr(longRow, outcome.out.find("\r\n", longRow) - longRow);
+    EXPECT_NE(longRowEnd.find("4096"), std::string::npos) << longRowEnd;
+    EXPECT_NE(outcome.out.find("千代田1,y,100-0001,"), std::string::npos) << outcome.out;
 }
 
 TEST_F(CliAddress, ReadingSearchAlsoListsTheRecordsThatReadAsTheKeyword) {

@@ -379,6 +379,22 @@ Window OpenWindow(Display* display, const std::string& title, bool netName) {
     return window;
 }
 
+// The input focus once the server has handled an activation that X11Windows sent on its own
+// connection. It only flushes its requests, and the server takes the requests of two connections
+// in no fixed order: a focus read at once on this connection may be handled first and find the
+// focus where it was. So the focus is read until it is the expected window, for ten seconds at
+// most.
+Window FocusAfterActivating(Display* display, Window expected) {
+    Window focus = 0;
+    int revert = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        XGetInputFocus(display, &focus, &revert);
+        if (focus == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return focus;
+}
+
 // The tool's top-level window whose title begins with the text, or 0 when none is mapped.
 Window ToolWindow(const std::u16string& title) {
     for (const auto& window : X11Windows().TopLevelWindows()) {
@@ -547,11 +563,7 @@ TEST_F(XServer, WindowsAreFoundByTitleAndActivated) {
 
     for (Window target : {japanese, latin}) {
         windows.Activate(target);
-        XSync(display, False);
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display, &focus, &revert);
-        EXPECT_EQ(focus, target);
+        EXPECT_EQ(FocusAfterActivating(display, target), target);
     }
     XCloseDisplay(display);
 }
@@ -616,11 +628,8 @@ TEST_F(XServer, ForgedPropertiesOfAnotherFormatCountAsAbsent) {
     for (const auto& window : windows.TopLevelWindows()) titles[window.window] = window.title;
     EXPECT_EQ(titles[caller], u"受注入力") << "found as without a client list";
     windows.Activate(caller);
-    XSync(display, False);
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    EXPECT_EQ(focus, caller) << "not taken for minimized, raised without a window manager";
+    EXPECT_EQ(FocusAfterActivating(display, caller), caller)
+        << "not taken for minimized, raised without a window manager";
 
     for (const char* name : {"_NET_CLIENT_LIST", "_NET_SUPPORTED"}) {
         XDeleteProperty(display, root, XInternAtom(display, name, False));
