@@ -33,8 +33,8 @@ std::string AddressHeaderLine(RowFormat format) {
 }
 
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             const std::vector<AddressRow>& rows, size_t line,
-                             std::string_view keyword, const AddressMatch& match) {
+                             const AddressIndex& rows, size_t line, std::string_view keyword,
+                             const AddressMatch& match) {
     if (format == RowFormat::Json)
         return AddressAnswerLine(line, AddressAnswerOf(store, rows, FromUtf8(keyword), match), "");
     CodeCells cells = CodeCellsOf(match);

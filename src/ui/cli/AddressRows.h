@@ -22,8 +22,8 @@ std::string AddressHeaderLine(RowFormat format);
 // and the candidate codes separated by spaces. JSON gives the answer's object (JsonAnswers.h),
 // its records split by rows, the address index's rows.
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             const std::vector<AddressRow>& rows, size_t line,
-                             std::string_view keyword, const AddressMatch& match);
+                             const AddressIndex& rows, size_t line, std::string_view keyword,
+                             const AddressMatch& match);
 
 // A row's code, level and candidates cells (ASCII).
 struct CodeCells {

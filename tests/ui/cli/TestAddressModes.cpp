@@ -14,14 +14,14 @@ TEST(AddressRows, WriteWhatTheMatcherFound) {
     EXPECT_EQ(AddressHeaderLine(RowFormat::Tsv),
               "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n");
     EXPECT_EQ(
-        FormatAddressRow(RowFormat::Tsv, RowEncoding::Utf8, store, matcher.Rows(), 3,
+        FormatAddressRow(RowFormat::Tsv, RowEncoding::Utf8, store, matcher.Index(), 3,
                          "東京都千代田区千代田1-1", matcher.Match(u"東京都千代田区千代田1-1")),
         "3\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\n");
-    EXPECT_EQ(FormatAddressRow(RowFormat::Csv, RowEncoding::Utf8, store, matcher.Rows(), 4,
+    EXPECT_EQ(FormatAddressRow(RowFormat::Csv, RowEncoding::Utf8, store, matcher.Index(), 4,
                                "府中市本町", matcher.Match(u"府中市本町")),
               "4,府中市本町,,東京都府中市,town,,183-0027 726-0004\r\n");
-    EXPECT_EQ(FormatAddressRow(RowFormat::Json, RowEncoding::Utf8, store, matcher.Rows(), 5, "どこ",
-                               matcher.Match(u"どこ")),
+    EXPECT_EQ(FormatAddressRow(RowFormat::Json, RowEncoding::Utf8, store, matcher.Index(), 5,
+                               "どこ", matcher.Match(u"どこ")),
               "{\"version\":1,\"line\":5,\"input\":\"どこ\",\"code\":\"\",\"prefecture\":\"\","
               "\"city\":\"\",\"town\":\"\",\"prefecture_reading\":\"\",\"city_reading\":\"\","
               "\"town_reading\":\"\",\"office\":\"\",\"address\":\"\",\"level\":\"none\","
