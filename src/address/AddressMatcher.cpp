@@ -12,6 +12,7 @@
 
 #include "address/AddressKey.h"
 #include "address/FormerMunicipalities.h"
+#include "address/SpelledNumbers.h"
 #include "address/TownNote.h"
 
 namespace kelvora {
@@ -477,7 +478,10 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
             continue;
         }
         AddTown(city, kWritten, townKey, i);
-        AddTown(city, kRead, AddressKeyText(row.townKana), i);
+        // Read as an address in kana is: a town named after its 丁目 (イッチョウメ) as 1丁目.
+        AddressKey reading = MakeAddressKey(row.townKana);
+        ReadSpelledChome(reading);
+        AddTown(city, kRead, reading.text, i);
         if (auto spelled = KanaSpelledTown(row.town, townKey);
             spelled && (city.kanaSpelled.empty() || city.kanaSpelled.back().town != townKey))
             city.kanaSpelled.push_back(std::move(*spelled));
@@ -1014,7 +1018,7 @@ void AddressMatcher::Tables::ReadPlaces(const std::u16string& text, Script scrip
 }
 
 AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
-    const AddressKey key = MakeAddressKey(address);
+    AddressKey key = MakeAddressKey(address);
     const std::u16string& text = key.text;
     AddressMatch match;
     const auto restFrom = [&](size_t at) {
@@ -1053,6 +1057,7 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
         [](char16_t c) { return IsKanji(c) && kUnitKanji.find(c) == std::u16string_view::npos; });
     const Script script = written ? kWritten : kRead;
+    if (script == kRead) ReadSpelledChome(key);
 
     std::vector<std::pair<int, size_t>> prefectureOptions;
     std::vector<PlaceReading> readings;

@@ -114,6 +114,8 @@ inline const std::vector<FixtureRow>& FixtureRows() {
          u"モトヨシチョウ", u"", u""},
         {45, u"3810004", u"area", u"長野県", u"長野市", u"大町", u"", u"ナガノケン", u"ナガノシ",
          u"オオマチ", u"", u""},
+        {46, u"3620046", u"area", u"埼玉県", u"上尾市", u"壱丁目", u"", u"サイタマケン",
+         u"アゲオシ", u"イッチョウメ", u"", u""},
     };
     return rows;
 }
