@@ -339,10 +339,10 @@ void AddressMatcher::Tables::AddCityName(Script script, const std::u16string& ke
     gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
 }
 
-// The names people write for a city other than its own: a designated city's ward alone (名東区)
-// or the city without its ward (福岡市, the town then decides the ward), and the former
-// municipalities, whose towns keep their names under the new city or ward (清水市旭町) or keep the
-// old name in front (幡豆郡一色町開正 for 西尾市一色町開正).
+// The names people write for a city other than its own: a designated city's ward alone (名東区),
+// the city without its ward (福岡市, the town then decides the ward) or without its 市 (横浜中区),
+// and the former municipalities, whose towns keep their names under the new city or ward
+// (清水市旭町) or keep the old name in front (幡豆郡一色町開正 for 西尾市一色町開正).
 void AddressMatcher::Tables::AddOtherCityNames() {
     std::unordered_map<std::u16string, std::vector<int>> byName;  // prefecture and city keys
     const size_t count = cities.size();
@@ -364,6 +364,9 @@ void AddressMatcher::Tables::AddOtherCityNames() {
             continue;
         AddCityName(kWritten, key.substr(cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
         AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
+        // And without the designated city's 市 (横浜中区).
+        AddCityName(kWritten, key.substr(0, cityEnd) + key.substr(cityEnd + 1),
+                    {static_cast<int>(id), false, 0, {}, {}});
         byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
     }
     for (const FormerMunicipality& former : FormerMunicipalities()) {

@@ -111,6 +111,7 @@ TEST(AddressMatcher, ReadsAWardWithoutItsCityAndACityWithoutItsWard) {
         {u"中央区銀座7-5-5", "1040061", "town", ""},
         {u"福岡県福岡市大橋1-9-16", "8150033", "town", ""},
         {u"福岡市南区大橋1", "8150033", "town", ""},
+        {u"愛知県名古屋名東区一社2-5", "4650093", "town", ""},  // without the city's 市
     });
 }
 
