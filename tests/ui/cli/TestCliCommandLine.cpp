@@ -89,7 +89,7 @@ TEST_F(CliCommandLine, OptionValuesMayFollowAnEqualsSignAndDoubleHyphenEndsOptio
     const Outcome lookup =
         RunCommand("lookup " + Quoted(data) + " --format=csv -- " + Quoted(PathOf("-")));
     EXPECT_EQ(lookup.status, 0) << lookup.err;
-    EXPECT_NE(lookup.out.find("1,1000001,100-0001,東京都千代田区千代田\r\n"), std::string::npos)
+    EXPECT_NE(lookup.out.find("1,1000001,100-0001,東京都千代田区千代田,1,\r\n"), std::string::npos)
         << lookup.out;
 }
 
