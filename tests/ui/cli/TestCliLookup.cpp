@@ -221,6 +221,35 @@ TEST_F(CliLookup, AnswersEachLineBeforeTheNextArrives) {
               "2\t2600013\t260-0013\t千葉県千葉市中央区中央\t1\t\n");
 }
 
+// A program that writes one line at a time reads that line's rows by the first one's
+// record_count, and never waits for a row that does not come (a read gives up after 10 s).
+TEST_F(CliLookup, ACoProcessReadsEachLinesAnswerByItsRecordCount) {
+    Write("coproc.sh",
+          "coproc KELVORA { env \"$@\"; }\n"
+          "IFS= read -r -t 10 row <&\"${KELVORA[0]}\" && echo \"$row\"\n"
+          "for line in '千葉 中央' 存在しない $'\\xff' 1000001; do\n"
+          "  printf '%s\\n' \"$line\" >&\"${KELVORA[1]}\"\n"
+          "  IFS= read -r -t 10 row <&\"${KELVORA[0]}\" || break\n"
+          "  echo \"$row\"\n"
+          "  count=$(cut -f5 <<<\"$row\")\n"
+          "  for ((i = 1; i < count; i++)); do\n"
+          "    IFS= read -r -t 10 row <&\"${KELVORA[0]}\" || break\n"
+          "    echo \"$row\"\n"
+          "  done\n"
+          "  echo answered\n"
+          "done\n");
+    const Outcome outcome = RunCommand("lookup --data " + Quoted(PathOf("data.csv")),
+                                       "bash " + Quoted(PathOf("coproc.sh")) + " ");
+    EXPECT_EQ(outcome.out,
+              "line\tkeyword\tcode\taddress\trecord_count\terror\n"
+              "1\t千葉 中央\t260-0001\t千葉県千葉市中央区都町\t2\t\n"
+              "1\t千葉 中央\t260-0013\t千葉県千葉市中央区中央\t2\t\nanswered\n"
+              "2\t存在しない\t\t\t0\t\nanswered\n"
+              "3\t\t\t\t0\tinvalid_encoding\nanswered\n"
+              "4\t1000001\t100-0001\t東京都千代田区千代田\t1\t\nanswered\n");
+    EXPECT_NE(outcome.err.find("line 3: UTF-8 として読めません"), std::string::npos) << outcome.err;
+}
+
 TEST_F(CliLookup, AClosedPipeEndsTheRowsQuietly) {
     for (const std::string signal : {"", "trap '' PIPE; "}) {
         const Outcome outcome = RunCommand(
