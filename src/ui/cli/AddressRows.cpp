@@ -26,9 +26,8 @@ std::string AddressHeaderLine(RowFormat format) {
 }
 
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             const std::vector<AddressRow>& rows, size_t line,
-                             std::string_view keyword, const AddressMatch& match,
-                             std::string_view error) {
+                             const AddressIndex& rows, size_t line, std::string_view keyword,
+                             const AddressMatch& match, std::string_view error) {
     AddressAnswer answer = AddressAnswerOf(store, rows, FromUtf8(keyword), match);
     if (format == RowFormat::Json) return AddressAnswerLine(line, answer, error);
     std::string candidates;

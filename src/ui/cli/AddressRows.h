@@ -25,8 +25,7 @@ std::string AddressHeaderLine(RowFormat format);
 // the answer's object (JsonAnswers.h), its records split by rows, the address index's rows.
 // error: a JsonAnswers.h id for a line that was not read (keyword and match are then empty).
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             const std::vector<AddressRow>& rows, size_t line,
-                             std::string_view keyword, const AddressMatch& match,
-                             std::string_view error = "");
+                             const AddressIndex& rows, size_t line, std::string_view keyword,
+                             const AddressMatch& match, std::string_view error = "");
 
 }  // namespace kelvora

@@ -9,7 +9,7 @@
 namespace kelvora {
 
 AnswerWriter::AnswerWriter(RowWriter& writer, const RecordStore& store,
-                           const AddressMatcher* matcher, const std::vector<AddressRow>& rows)
+                           const AddressMatcher* matcher, const AddressIndex& rows)
     : writer_(writer), store_(store), matcher_(matcher), rows_(rows) {}
 
 void AnswerWriter::Start() {

@@ -1,7 +1,12 @@
 // kelvora-cli's address modes end to end: lookup --by address, the spreadsheet column mode and
 // search --reading, on the address fixture's data file and index.
+#include <chrono>
+
 #include "CliRun.h"
 #include "address/AddressFixture.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kelvora::test {
 namespace {
@@ -19,6 +24,19 @@ protected:
         CliRun::SetUp();
         Write("fixture.csv", EncodeCp932(FixtureDataText() + u"eNd\r\n"));
         Write("fixture.index.tsv", FixtureIndexText());
+        // The index's date=: the data file's modified day.
+        std::filesystem::last_write_time(
+            PathOf("fixture.csv"),
+            std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds{
+                std::chrono::sys_days{std::chrono::year{2026} / 5 / 26} + std::chrono::hours{12}}));
+    }
+    // Runs an address mode and a reading search within a time and memory bound.
+    std::vector<Outcome> RunBothModes() const {
+        Write("in.txt", "東京都千代田区千代田１－１\n");
+        const std::string data = " --data " + Quoted(PathOf("fixture.csv")) + " ";
+        const std::string bound = "ulimit -v 2000000; timeout 20 env ";
+        return {RunCommand("lookup --by address" + data + Quoted(PathOf("in.txt")), bound),
+                RunCommand("search --reading" + data + "ちよだ", bound)};
     }
 };
 
@@ -206,6 +224,101 @@ TEST_F(CliAddress, WithoutAnIndexTheAddressModesSaySoAndTheRestWorks) {
         EXPECT_NE(outcome.err.find("no address index"), std::string::npos) << outcome.err;
     }
     EXPECT_EQ(Run({"search", "--data", PathOf("fixture.csv"), "本町"}).status, 0);
+}
+
+#ifndef _WIN32
+TEST_F(CliAddress, AnIndexThatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string index = PathOf("fixture.index.tsv");
+    std::filesystem::remove(index);
+    ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+    for (const Outcome& outcome : RunBothModes()) {
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(index + " is not a regular file"), std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.err.find("no address index"), std::string::npos) << outcome.err;
+    }
+    std::filesystem::remove(index);
+    std::filesystem::create_symlink("/dev/zero", index);
+    for (const Outcome& outcome : RunBothModes()) {
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(index + " is not a regular file"), std::string::npos)
+            << outcome.err;
+    }
+}
+#endif
+
+TEST_F(CliAddress, AnIndexDamagedOrOfOtherDataIsRefused) {
+    const std::string good = FixtureIndexText();
+    const auto changed = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string index, error;
+    } cases[] = {
+        {changed("\t岩手県\t", "\t岩手畑\t"),
+         "fixture.index.tsv, line 1: the rows' checksum is not sum="},
+        {changed("（１０階）", "（１１階）"),
+         "fixture.index.tsv, line 1: the rows' checksum is not sum="},
+        {changed("records=" + std::to_string(FixtureRows().size()), "records=1"),
+         "fixture.index.tsv: records=1, but the data file has " +
+             std::to_string(FixtureRows().size()) + " records"},
+        {changed("date=2026-05-26", "date=9999-99-99"),
+         "fixture.index.tsv: date=9999-99-99, but the data file's date is 2026-05-26"},
+    };
+    for (const auto& c : cases) {
+        Write("fixture.index.tsv", c.index);
+        for (const Outcome& outcome : RunBothModes()) {
+            EXPECT_EQ(outcome.status, 2) << c.error;
+            EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+// The index image in the cache folder (there is one once an address mode ran).
+std::filesystem::path IndexImage(const std::filesystem::path& cache) {
+    std::filesystem::path image;
+    for (const auto& entry : std::filesystem::directory_iterator(cache / "kelvora")) {
+        if (entry.path().filename().string().starts_with("index-")) image = entry.path();
+    }
+    return image;
+}
+
+TEST_F(CliAddress, TheIndexIsTakenUpFromItsImageAndReadAgainWhenItChanges) {
+    const std::string chiyoda = "100-0001\t東京都千代田区千代田\ttown";
+    std::vector<Outcome> first = RunBothModes();
+    EXPECT_NE(first[0].out.find(chiyoda), std::string::npos) << first[0].out;
+    const std::filesystem::path image = IndexImage(cacheHome_);
+    ASSERT_FALSE(image.empty());
+    const auto written = std::filesystem::last_write_time(image);
+    std::vector<Outcome> second = RunBothModes();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].status, 0) << second[i].err;
+        EXPECT_EQ(second[i].out, first[i].out);
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(image), written) << "taken up, not written again";
+
+    // Damage in the image: found where it is read, and the image is made again.
+    {
+        std::fstream bytes(image, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(static_cast<std::streamoff>(std::filesystem::file_size(image) / 2));
+        bytes.write("\xFF\xFF\xFF\xFF", 4);
+    }
+    second = RunBothModes();
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(second[i].out, first[i].out);
+
+    // Another index of the same data: its rows, not the image's.
+    std::string rows = FixtureIndexText();
+    rows = rows.substr(rows.find('\n') + 1);
+    rows.replace(rows.find("\t千代田\t\t"), std::string("\t千代田\t\t").size(), "\t千代田二\t\t");
+    Write("fixture.index.tsv",
+          AddressIndexHeaderLine("2026-05-26", FixtureRows().size(), rows) + rows);
+    const Outcome changed = RunBothModes()[0];
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(changed.out.find(chiyoda), std::string::npos) << changed.out;
+    EXPECT_NE(std::filesystem::last_write_time(image), written);
 }
 
 TEST_F(CliAddress, AddressesGivenAsArgumentsGetARowEachAndAnExitStatusAsGrepsIs) {
