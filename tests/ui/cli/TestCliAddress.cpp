@@ -11,6 +11,13 @@
 namespace kelvora::test {
 namespace {
 
+// The header of lookup --by address and address rows, and the matched record's split fields that
+// end a row of 千代田区千代田, with no office and no error.
+const std::string kAddressHeader =
+    "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\treason\tformer_name\tprefecture\t"
+    "city\ttown\tprefecture_reading\tcity_reading\ttown_reading\toffice\terror\n";
+const std::string kChiyoda = "\t東京都\t千代田区\t千代田\tトウキョウト\tチヨダク\tチヨダ\t\t\n";
+
 class CliAddress : public CliRun {
 protected:
     void SetUp() override {
@@ -42,13 +49,17 @@ TEST_F(CliAddress, LookupByAddressWritesOneRowPerLineInOrder) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(
         outcome.out,
-        "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n"
-        "1\t東京都千代田区千代田１－１\t100-0001\t東京都千代田区千代田\ttown\t１－１\t\n"
-        "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 726-0004\n"
-        "3\t\t\t\tnone\t\t\n"
-        "4\tとうきょうとちよだくちよだ\t100-0001\t東京都千代田区千代田\ttown\t\t\n"
-        "5\t東京都千代田区丸の内2-7-2 JPタワー 10F\t100-6310\t東京都千代田区丸の内ＪＰタワー\t"
-        "town\t2-7-2 JPタワー 10F\t\n");
+        kAddressHeader +
+            "1\t東京都千代田区千代田１－１\t100-0001\t東京都千代田区千代田\ttown\t１－１\t\t\t" +
+            kChiyoda +
+            "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 "
+            "726-0004\tundecided\t\t\t\t\t\t\t\t\t\n"
+            "3\t\t\t\tnone\t\t\tno_prefecture\t\t\t\t\t\t\t\t\t\n"
+            "4\tとうきょうとちよだくちよだ\t100-0001\t東京都千代田区千代田\ttown\t\t\t\t" +
+            kChiyoda +
+            "5\t東京都千代田区丸の内2-7-2 JPタワー 10F\t100-6310\t東京都千代田区丸の内ＪＰタワー\t"
+            "town\t2-7-2 JPタワー 10F\t\t\t\t東京都\t千代田区\t丸の内ＪＰタワー\tトウキョウト\t"
+            "チヨダク\tマルノウチＪＰタワー\t\t\n");
 }
 
 TEST_F(CliAddress, ColumnModeRoundTripsASpreadsheetInItsEncoding) {
@@ -312,7 +323,7 @@ TEST_F(CliAddress, TheIndexIsTakenUpFromItsImageAndReadAgainWhenItChanges) {
 
 TEST_F(CliAddress, AddressesGivenAsArgumentsGetARowEachAndAnExitStatusAsGrepsIs) {
     const std::string data = PathOf("fixture.csv");
-    const std::string header = "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n";
+    const std::string& header = kAddressHeader;
     const struct {
         std::vector<std::string> addresses;
         int status;
@@ -320,12 +331,17 @@ TEST_F(CliAddress, AddressesGivenAsArgumentsGetARowEachAndAnExitStatusAsGrepsIs)
     } cases[] = {
         {{"東京都千代田区千代田1-1"},
          0,
-         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\n"},
+         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\t\t" +
+             kChiyoda},
         {{"東京都千代田区千代田1-1", "府中市本町1"},
          1,
-         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\n" +
-             "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 726-0004\n"},
-        {{"--", "-どこ"}, 1, header + "1\t-どこ\t\t\tnone\t-どこ\t\n"},
+         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\t\t" +
+             kChiyoda +
+             "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 "
+             "726-0004\tundecided\t\t\t\t\t\t\t\t\t\n"},
+        {{"--", "-どこ"},
+         1,
+         header + "1\t-どこ\t\t\tnone\t-どこ\t\tno_prefecture\t\t\t\t\t\t\t\t\t\n"},
         {{}, 2, ""},
     };
     for (const auto& c : cases) {
@@ -346,11 +362,14 @@ TEST_F(CliAddress, ARefusedLineGetsARowThatSaysSoAndTheRunGoesOn) {
     const Outcome tsv =
         Run({"lookup", "--by", "address", "--data", PathOf("fixture.csv"), PathOf("in.txt")});
     EXPECT_EQ(tsv.status, 2);
-    EXPECT_EQ(tsv.out,
-              "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n"
-              "1\t東京都千代田区千代田1\t100-0001\t東京都千代田区千代田\ttown\t1\t\n"
-              "2\t\t\t\tnone\t\t\n3\t\t\t\tnone\t\t\n"
-              "4\t府中市宮町1\t183-0023\t東京都府中市宮町\ttown\t1\t\n");
+    EXPECT_EQ(
+        tsv.out,
+        kAddressHeader + "1\t東京都千代田区千代田1\t100-0001\t東京都千代田区千代田\ttown\t1\t\t\t" +
+            kChiyoda +
+            "2\t\t\t\tnone\t\t\tno_prefecture\t\t\t\t\t\t\t\t\tinvalid_encoding\n"
+            "3\t\t\t\tnone\t\t\tno_prefecture\t\t\t\t\t\t\t\t\tline_too_long\n"
+            "4\t府中市宮町1\t183-0023\t東京都府中市宮町\ttown\t1\t\t\t\t東京都\t府中市\t宮町\t"
+            "トウキョウト\tフチュウシ\tミヤマチ\t\t\n");
     EXPECT_NE(tsv.err.find("line 2: "), std::string::npos) << tsv.err;
     EXPECT_NE(tsv.err.find("line 3: "), std::string::npos) << tsv.err;
 
