@@ -414,6 +414,41 @@ void AddressMatcher::Tables::Build() {
 
 namespace {
 
+// A postal code written in front of an address, 〒 or not: seven digits, or an old code of
+// three or five (〒330, 〒064-01); and where the address begins after it.
+struct WrittenCode {
+    std::u16string digits;  // empty when there is none
+    size_t end = 0;
+};
+
+WrittenCode ReadWrittenCode(const std::u16string& text) {
+    const size_t start = text.starts_with(u"〒") ? 1 : 0;
+    size_t at = start;
+    std::u16string digits;
+    while (at < text.size() && digits.size() < 7 &&
+           (IsAsciiDigit(text[at]) || (text[at] == u'-' && digits.size() == 3))) {
+        if (text[at] != u'-') digits += text[at];
+        ++at;
+    }
+    const bool codeLength = digits.size() == 7 || digits.size() == 5 || digits.size() == 3;
+    if (codeLength && (at == text.size() || !IsAsciiDigit(text[at]))) return {digits, at};
+    return {{}, start};
+}
+
+// The one of codes that a code written in front fits (an old code is the first digits of its new
+// ones), if exactly one does.
+std::optional<std::u16string> FittingCode(const std::vector<std::u16string>& codes,
+                                          std::u16string_view written) {
+    if (written.empty()) return std::nullopt;
+    std::optional<std::u16string> fitting;
+    for (const std::u16string& code : codes) {
+        if (!code.starts_with(written)) continue;
+        if (fitting) return std::nullopt;
+        fitting = code;
+    }
+    return fitting;
+}
+
 bool IsHiragana(char16_t c) { return c >= u'\u3041' && c <= u'\u3096'; }
 
 // The kana that Japan Post writes for a kanji outside its character set is one or two hiragana
@@ -1031,26 +1066,8 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         return first == std::u16string::npos ? std::u16string() : rest.substr(first);
     };
 
-    // A leading 〒 and postal code: seven digits, or an old code of three or five (〒330,
-    // 〒064-01).
-    size_t start = 0;
-    std::u16string writtenCode;
-    if (text.starts_with(u"〒")) start = 1;
-    {
-        size_t at = start;
-        std::u16string digits;
-        while (
-            at < text.size() && digits.size() < 7 &&
-            ((text[at] >= u'0' && text[at] <= u'9') || (text[at] == u'-' && digits.size() == 3))) {
-            if (text[at] != u'-') digits += text[at];
-            ++at;
-        }
-        const bool codeLength = digits.size() == 7 || digits.size() == 5 || digits.size() == 3;
-        if (codeLength && (at == text.size() || text[at] < u'0' || text[at] > u'9')) {
-            writtenCode = digits;
-            start = at;
-        }
-    }
+    const auto [writtenCode, codeEnd] = ReadWrittenCode(text);
+    size_t start = codeEnd;
     // Only a full code names an office.
     const std::u16string_view leadingCode =
         writtenCode.size() == 7 ? std::u16string_view(writtenCode) : std::u16string_view();
@@ -1156,14 +1173,11 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
     // A code written in front picks one of the candidates the address leaves; it never
     // overrides the address, nor a near miss's text.
     bool pickedByCode = false;
-    if (!(decided && codes.size() == 1) && !nearMiss && !writtenCode.empty()) {
-        std::vector<std::u16string> fitting;
-        std::copy_if(codes.begin(), codes.end(), std::back_inserter(fitting),
-                     [&](const std::u16string& code) { return code.starts_with(writtenCode); });
-        if (fitting.size() == 1) {
+    if (!(decided && codes.size() == 1) && !nearMiss) {
+        if (auto fitting = FittingCode(codes, writtenCode)) {
             pickedByCode = true;
-            std::erase_if(chosen, [&](std::uint32_t row) { return rows[row].code != fitting[0]; });
-            codes = std::move(fitting);
+            std::erase_if(chosen, [&](std::uint32_t row) { return rows[row].code != *fitting; });
+            codes.assign(1, std::move(*fitting));
             decided = true;
         }
     }
