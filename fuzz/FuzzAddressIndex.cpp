@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                           "a known kind");
         }
     } catch (const ServiceError& error) {
-        fuzz::Require(std::string_view(error.what()).find("fuzz.index.tsv") !=
-                          std::string_view::npos,
-                      "the error names the index");
+        fuzz::Require(
+            std::string_view(error.what()).find("fuzz.index.tsv") != std::string_view::npos,
+            "the error names the index");
     }
     return 0;
 }

@@ -22,7 +22,8 @@ constexpr const char* kIndex =
     "サッポロシチュウオウク\t\t0000\t\t\t\n"
     "2\t0600001\tarea\t北海道\t札幌市中央区\t北一条西\t（１～１９丁目）\tホッカイドウ\t"
     "サッポロシチュウオウク\tキタ１ジョウニシ\t0000\t\t\t\n"
-    "3\t0282402\tarea\t岩手県\t宮古市\t川井\t（第９地割〜第１１地割）\tイワテケン\tミヤコシ\tカワイ\t"
+    "3\t0282402\tarea\t岩手県\t宮古市\t川井\t（第９地割〜第１１地割）\tイワテケン\tミヤコシ\tカワイ"
+    "\t"
     "0000\t\t\t\n"
     "4\t0282499\tarea\t岩手県\t宮古市\t川井\t（その他）\tイワテケン\tミヤコシ\tカワイ\t0000\t\t\t\n"
     "5\t1000005\tarea\t東京都\t千代田区\t丸の内\t（次のビルを除く）\tトウキョウト\tチヨダク\t"
@@ -36,7 +37,8 @@ constexpr const char* kIndex =
     "キョウトフ\tキョウトシナカギョウク\tカメヤチョウ\t0000\t\t\t\n"
     "10\t7660002\tarea\t香川県\t仲多度郡琴平町\t\t琴平町の次に１～４２６番地がくる場合（川東）\t"
     "カガワケン\tナカタドグンコトヒラチョウ\t\t0000\t\t\t\n"
-    "11\t0200066\tarea\t岩手県\t盛岡市\t上田\t（１〜４丁目、北山）\tイワテケン\tモリオカシ\tウエダ\t"
+    "11\t0200066\tarea\t岩手県\t盛岡市\t上田\t（１〜４丁目、北山）\tイワテケン\tモリオカシ\tウエダ"
+    "\t"
     "0000\t\t\t\n"
     "12\t4500002\tarea\t愛知県\t名古屋市中村区\t名駅\t（１−１−８、１−３−４）\tアイチケン\t"
     "ナゴヤシナカムラク\tメイエキ\t0000\t\t\t\n"
@@ -55,13 +57,15 @@ const AddressMatcher& Matcher() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::u16string address = fuzz::Utf16FromBytes(data, size);
     const AddressMatch match = Matcher().Match(address);
-    fuzz::Require(match.code.empty() || (match.code.size() == 7 &&
-                                         std::all_of(match.code.begin(), match.code.end(),
-                                                     [](char16_t c) { return c >= u'0' && c <= u'9'; })),
-                  "a code is seven digits");
+    fuzz::Require(
+        match.code.empty() || (match.code.size() == 7 &&
+                               std::all_of(match.code.begin(), match.code.end(),
+                                           [](char16_t c) { return c >= u'0' && c <= u'9'; })),
+        "a code is seven digits");
     fuzz::Require(match.code.empty() || match.candidates.empty(), "a code comes alone");
-    fuzz::Require(match.level != MatchLevel::Near || (match.code.empty() && !match.candidates.empty()),
-                  "a near miss gives candidates and no code");
+    fuzz::Require(
+        match.level != MatchLevel::Near || (match.code.empty() && !match.candidates.empty()),
+        "a near miss gives candidates and no code");
     fuzz::Require(match.candidateRecords.size() == match.candidates.size(),
                   "each candidate names its record");
     fuzz::Require(address.ends_with(match.rest), "the rest ends the input");

@@ -12,7 +12,7 @@ mkdir -p "$out"
 
 cmake --preset default >/dev/null
 cmake --build build/default -j2 --target bench_core bench_window bench_address bench_address_list \
-  bench_prepare kelvora-cli kelvora_python >/dev/null
+  bench_prepare bench_sheet kelvora-cli kelvora_python >/dev/null
 cli=build/default/src/ui/cli/kelvora-cli
 repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
 
@@ -83,6 +83,10 @@ else
   echo '{"benchmarks": []}' >"$out/address-list.json"
   echo '{}' >"$out/python.json"
 fi
+
+echo "== column mode's reader over a cell of 1 to 8 MiB (bench_sheet): linear, bytes per second"
+build/default/bench/bench_sheet --benchmark_out_format=json --benchmark_out="$out/sheet.json" |
+  grep -E '^FillLongCellSheet/|_BigO'
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 rm -rf "$XDG_CACHE_HOME"

@@ -4,7 +4,9 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "address/AddressKey.h"
 #include "address/AddressNumber.h"
 
 namespace kelvora {
@@ -17,20 +19,57 @@ constexpr std::pair<std::u16string_view, int> kUnits[] = {
 // Between numbers, for the next level.
 constexpr std::u16string_view kSeparators = u"-ノ";
 
+// The note rules are written as Japan Post publishes its notes and folded to address keys once,
+// when first used, so that a note compares as its key.
+
 // Notes that stand for the rest of the town, and those that name the kind of address.
 constexpr std::pair<std::u16string_view, NoteKind> kWholeNotes[] = {
-    {u"(ソノ他)", NoteKind::Other},
-    {u"(次ノビルヲ除ク)", NoteKind::Other},
-    {u"(丁目)", NoteKind::WithChome},
-    {u"(番地)", NoteKind::WithoutChome},
-    {u"(大字)", NoteKind::Oaza},
-    {u"(大字、番地)", NoteKind::Oaza},
-    {u"(地階・階層不明)", NoteKind::Floor},
+    {u"（その他）", NoteKind::Other},
+    {u"（次のビルを除く）", NoteKind::Other},
+    {u"（丁目）", NoteKind::WithChome},
+    {u"（番地）", NoteKind::WithoutChome},
+    {u"（大字）", NoteKind::Oaza},
+    {u"（大字、番地）", NoteKind::Oaza},
+    {u"（地階・階層不明）", NoteKind::Floor},
 };
 
 // What a note of names must not hold.
-constexpr std::u16string_view kUnreadableInNames[] = {u"~",  u"-",    u"丁目", u"番",
-                                                      u"号", u"地割", u"除ク", u"ヲ除"};
+constexpr std::u16string_view kUnreadableInNames[] = {u"～", u"－",   u"丁目", u"番",
+                                                      u"号", u"地割", u"除く", u"を除"};
+
+// The words of a municipality's note: NAMEの次にNUMBERSがくる場合, an optional bracketed part
+// after it.
+constexpr std::u16string_view kFollowsAfterName = u"の次に";
+constexpr std::u16string_view kFollowsEnd = u"がくる場合";
+
+const std::vector<std::pair<std::u16string, NoteKind>>& WholeNoteKeys() {
+    static const auto keys = [] {
+        std::vector<std::pair<std::u16string, NoteKind>> folded;
+        for (const auto& [text, kind] : kWholeNotes)
+            folded.emplace_back(AddressKeyText(text), kind);
+        return folded;
+    }();
+    return keys;
+}
+
+const std::vector<std::u16string>& UnreadableInNamesKeys() {
+    static const auto keys = [] {
+        std::vector<std::u16string> folded;
+        for (std::u16string_view text : kUnreadableInNames) folded.push_back(AddressKeyText(text));
+        return folded;
+    }();
+    return keys;
+}
+
+const std::u16string& FollowsAfterNameKey() {
+    static const std::u16string key = AddressKeyText(kFollowsAfterName);
+    return key;
+}
+
+const std::u16string& FollowsEndKey() {
+    static const std::u16string key = AddressKeyText(kFollowsEnd);
+    return key;
+}
 
 constexpr long kOpenEnd = std::numeric_limits<long>::max();
 constexpr int kBanchiLevel = 1;
@@ -39,10 +78,6 @@ constexpr long kFewestBanchi = 100;
 // The words after a number for "that number and every one above".
 constexpr std::u16string_view kOpenEndWords[] = {u"以上", u"以降"};
 
-// The words of a municipality's note: NAMEの次にNUMBERSがくる場合, an optional bracketed part
-// after it, as keys.
-constexpr std::u16string_view kFollowsAfterName = u"ノ次ニ";
-constexpr std::u16string_view kFollowsEnd = u"ケクル場合";
 constexpr std::u16string_view kAnyNumber = u"番地";
 
 std::optional<std::u16string_view> OpenEnd(std::u16string_view text) {
@@ -265,7 +300,7 @@ void ReadMixedNote(std::u16string_view body, TownNote& note) {
 TownNote ParseTownNote(std::u16string_view noteKey) {
     TownNote note;
     if (noteKey.empty()) return note;
-    for (const auto& [text, kind] : kWholeNotes) {
+    for (const auto& [text, kind] : WholeNoteKeys()) {
         if (noteKey == text) {
             note.kind = kind;
             return note;
@@ -299,7 +334,7 @@ TownNote ParseTownNote(std::u16string_view noteKey) {
     }
     // Names of parts of the town (新町, 烏丸通七条上る), unless they hold ranges or numbers of
     // blocks, which the matcher cannot read, or exceptions (を除く), which a name cannot honour.
-    for (std::u16string_view unreadable : kUnreadableInNames) {
+    for (std::u16string_view unreadable : UnreadableInNamesKeys()) {
         if (body.find(unreadable) != std::u16string_view::npos) {
             ReadMixedNote(body, note);
             return note;
@@ -313,12 +348,14 @@ TownNote ParseTownNote(std::u16string_view noteKey) {
 }
 
 std::optional<NumberFollowsNote> ParseNumberFollowsNote(std::u16string_view noteKey) {
-    const size_t after = noteKey.find(kFollowsAfterName);
+    const std::u16string& afterName = FollowsAfterNameKey();
+    const std::u16string& end = FollowsEndKey();
+    const size_t after = noteKey.find(afterName);
     if (after == 0 || after == std::u16string_view::npos) return std::nullopt;
-    std::u16string_view numbers = noteKey.substr(after + kFollowsAfterName.size());
+    std::u16string_view numbers = noteKey.substr(after + afterName.size());
     if (numbers.ends_with(u')')) numbers = numbers.substr(0, numbers.rfind(u'('));
-    if (!numbers.ends_with(kFollowsEnd)) return std::nullopt;
-    numbers.remove_suffix(kFollowsEnd.size());
+    if (!numbers.ends_with(end)) return std::nullopt;
+    numbers.remove_suffix(end.size());
     NumberFollowsNote note;
     note.name = noteKey.substr(0, after);
     if (numbers == kAnyNumber) return note;

@@ -240,8 +240,8 @@ std::string SheetCells::CheckSummary() const {
     std::string summary = "照合 / check:";
     for (size_t i = 0; i < counts_.size(); ++i) {
         if (counts_[i] == 0) continue;
-        summary += " " + std::string(kCheckNames[i].word) + " " + std::string(kCheckNames[i].id) +
-                   " " + std::to_string(counts_[i]) + ",";
+        summary.append(" ").append(kCheckNames[i].word).append(" ").append(kCheckNames[i].id);
+        summary.append(" ").append(std::to_string(counts_[i])).append(",");
     }
     if (summary.ends_with(',')) summary.pop_back();
     return summary;

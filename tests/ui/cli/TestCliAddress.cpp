@@ -95,6 +95,30 @@ TEST_F(CliAddress, ColumnModeFillsACustomerSheetAsItComes) {
         << outcome.err;
 }
 
+// A sheet saved as Unicode text comes back in UTF-16; --encoding writes another encoding.
+TEST_F(CliAddress, ColumnModeKeepsUtf16AndConvertsWhenAsked) {
+    const auto utf16 = [](std::u16string_view text) {
+        std::string bytes = "\xFF\xFE";
+        for (const char16_t unit : text) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        return bytes;
+    };
+    const std::u16string filled =
+        u"名前\t住所\t住所からの郵便番号\t一致した住所\t一致の程度\t住所の残り\t候補\t理由\r\n"
+        u"山田\t東京都千代田区千代田1\t100-0001\t東京都千代田区千代田\t町域\t1\t\t\r\n";
+    Write("unicode.txt", utf16(u"名前\t住所\r\n山田\t東京都千代田区千代田1\r\n"));
+    Outcome outcome =
+        Run({"lookup", "--column", "住所", "--data", PathOf("fixture.csv"), PathOf("unicode.txt")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, utf16(filled));
+    outcome = Run({"lookup", "--column", "住所", "--encoding", "utf-8", "--data",
+                   PathOf("fixture.csv"), PathOf("unicode.txt")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "\xEF\xBB\xBF" + ToUtf8(filled));
+}
+
 TEST_F(CliAddress, ColumnModeRefusesWhatDoesNotApplyToASheet) {
     Write("list.csv", "住所\n東京都\n");
     const struct {
