@@ -172,9 +172,11 @@ int main(int argc, char** argv) {
         g_store.Load(DecodeCp932(ReadDataBytes(path)), path);
         g_indexBytes = ReadDataBytes(indexPath);
         AddressIndex index = ParseAddressIndex(g_indexBytes, indexPath);
-        CheckAddressIndex(index, g_store, indexPath);
+        std::string_view body;
+        const std::string date = ReadAddressIndexHeader(g_indexBytes, indexPath, body).date;
+        CheckAddressIndex(index, g_store, date, indexPath);
         g_matcher.emplace(std::move(index));
-        const std::vector<AddressRow>& rows = g_matcher->Rows();
+        const std::vector<AddressRow> rows = g_matcher->Index().AllRows();
         const CaseSet offices = OfficeCases(rows);
         g_cases = offices.cases;
         const auto hand = HandCases(KELVORA_ADDRESS_CASES, rows);

@@ -57,8 +57,11 @@ int main(int argc, char** argv) {
     try {
         RecordStore store;
         store.Load(DecodeCp932(ReadDataBytes(path)), path);
-        AddressIndex index = ParseAddressIndex(ReadDataBytes(indexPath), indexPath);
-        CheckAddressIndex(index, store, indexPath);
+        const std::string indexBytes = ReadDataBytes(indexPath);
+        AddressIndex index = ParseAddressIndex(indexBytes, indexPath);
+        std::string_view body;
+        const std::string date = ReadAddressIndexHeader(indexBytes, indexPath, body).date;
+        CheckAddressIndex(index, store, date, indexPath);
         g_matcher.emplace(std::move(index));
         g_addresses = FirstColumn(ReadDataBytes(argv[2]));
     } catch (const std::exception& error) {

@@ -7,15 +7,15 @@
 
 #include "FuzzInput.h"
 #include "address/AddressMatcher.h"
+#include "postal/AddressIndexFormat.h"
 
 using namespace kelvora;
 
 namespace {
 
 // record, code, kind, prefecture, city, town, note, readings, flags, office, office's reading,
-// street: as prepare writes them.
-constexpr const char* kIndex =
-    "#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=14\n"
+// street: as prepare writes them, after the header (made with their checksum below).
+constexpr const char* kRows =
     "record\tcode\tkind\tprefecture\tcity\ttown\tnote\tprefecture_kana\tcity_kana\ttown_kana\t"
     "flags\toffice\toffice_kana\tstreet\n"
     "1\t0600000\tarea\t北海道\t札幌市中央区\t\t以下に掲載がない場合\tホッカイドウ\t"
@@ -48,7 +48,8 @@ constexpr const char* kIndex =
     "イッシキチョウカイショウ\t0000\t\t\t\n";
 
 const AddressMatcher& Matcher() {
-    static const AddressMatcher matcher(ParseAddressIndex(kIndex, "fuzz.index.tsv"));
+    static const AddressMatcher matcher(ParseAddressIndex(
+        AddressIndexHeaderLine("2026-05-26", 14, kRows) + kRows, "fuzz.index.tsv"));
     return matcher;
 }
 

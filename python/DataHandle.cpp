@@ -41,7 +41,7 @@ std::vector<RecordFields> DataHandle::FieldsOf(const std::vector<std::uint32_t>&
     std::vector<RecordFields> fields;
     fields.reserve(records.size());
     for (const std::uint32_t record : records)
-        fields.push_back(RecordFieldsOf(store_, matcher_->Rows(), record));
+        fields.push_back(RecordFieldsOf(store_, matcher_->Index(), record));
     return fields;
 }
 
@@ -64,7 +64,7 @@ std::vector<RecordFields> DataHandle::Search(std::string_view keyword, bool read
         throw ArgumentError(SearchFailureMessage(outcome));
     if (outcome.status != SearchStatus::Searched) throw ServiceError(SearchFailureMessage(outcome));
     if (reading) {
-        const std::vector<std::uint32_t> byReading = RecordsByReading(matcher_->Rows(), cleaned);
+        const std::vector<std::uint32_t> byReading = RecordsByReading(matcher_->Index(), cleaned);
         std::vector<std::uint32_t> merged;
         std::set_union(outcome.matches.begin(), outcome.matches.end(), byReading.begin(),
                        byReading.end(), std::back_inserter(merged));
@@ -80,7 +80,7 @@ AddressMatch DataHandle::Match(std::u16string_view address) const {
 
 AddressAnswer DataHandle::AnswerOf(std::u16string_view input, const AddressMatch& match) const {
     const std::lock_guard lock(lock_);
-    return AddressAnswerOf(store_, matcher_->Rows(), input, match);
+    return AddressAnswerOf(store_, matcher_->Index(), input, match);
 }
 
 }  // namespace kelvora

@@ -61,7 +61,21 @@ def addressRows:
       row(["read index + build tables", (median($address; "address/read_index_build_tables") | fmt),
            "", "", "", ""]),
       row(["cli lookup --by address 1000", ($byAddress | fmt), "1000 codes \($byCode | fmt)",
-           ($byAddress / $byCode | ratio), "≤ 3x", mark($byAddress <= 3 * $byCode)])
+           ($byAddress / $byCode | ratio), "≤ 3x", mark($byAddress <= 3 * $byCode)]),
+      (addressProcess("cli lookup --by address 1 address")) as $oneAddress
+      | (addressProcess("cli lookup 1 code, same data")) as $oneCode
+      | row(["cli lookup --by address 1", ($oneAddress | fmt), "1 code \($oneCode | fmt)",
+             ($oneAddress / $oneCode | ratio), "≤ 3x", mark($oneAddress <= 3 * $oneCode)]),
+      (addressProcess("cli search --reading ちよだ")) as $reading
+      | (addressProcess("cli search 千代田, same data")) as $keyword
+      | row(["cli search --reading ちよだ", ($reading | fmt), "search 千代田 \($keyword | fmt)",
+             ($reading / $keyword | ratio), "≤ 3x", mark($reading <= 3 * $keyword)]),
+      ($memory[0].address_kib / 1024) as $addressMiB
+      | row(["peak memory: lookup --by address 1", "\($addressMiB * 10 | round / 10) MiB", "", "",
+             "≤ 30 MiB", mark($addressMiB <= 30)]),
+      ($memory[0].reading_kib / 1024) as $readingMiB
+      | row(["peak memory: search --reading", "\($readingMiB * 10 | round / 10) MiB", "", "", "",
+             ""])
   end;
 
 # The Python module's batch over the development set, where bench.sh had it and the module.

@@ -44,6 +44,7 @@ hyperfine --style none --warmup 3 --min-runs 20 --export-json "$out/process.json
 hyperfine --style none --warmup 1 --min-runs 10 --export-json "$out/process-cold.json" \
   --prepare "rm -rf '$XDG_CACHE_HOME'" \
   -n "cli search 1000001 (no cache)" "$cli search --data '$data' 1000001" >/dev/null
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 # The address matcher needs the address index that prepare writes beside a data file made from
 # Japan Post's files; KELVORA_ADDRESS_DATA names such a data file when the default one has none.
 address_data=$(realpath "${KELVORA_ADDRESS_DATA:-$data}")
@@ -58,15 +59,27 @@ if [[ -e "${address_data%.*}.index.tsv" ]]; then
     "$out/offices.tsv" >"$out/addresses.txt"
   awk -F '\t' -v step="$step" 'NR % step == 1 && n < 1000 { print $2; n++ }' \
     "$out/offices.tsv" >"$out/address-codes.txt"
+  head -n 1 "$out/addresses.txt" >"$out/address-one.txt"
+  head -n 1 "$out/address-codes.txt" >"$out/address-code-one.txt"
+  # The address index's image in the cache is made by the warm-up runs, as the records' is.
   hyperfine --style none --warmup 3 --min-runs 20 --export-json "$out/address-process.json" \
     -n "cli lookup --by address 1000 addresses" \
     "$cli lookup --by address --data '$address_data' '$out/addresses.txt'" \
     -n "cli lookup 1000 codes, same data" "$cli lookup --data '$address_data' '$out/address-codes.txt'" \
+    -n "cli lookup --by address 1 address" \
+    "$cli lookup --by address --data '$address_data' '$out/address-one.txt'" \
+    -n "cli lookup 1 code, same data" "$cli lookup --data '$address_data' '$out/address-code-one.txt'" \
+    -n "cli search --reading ちよだ" "$cli search --reading --data '$address_data' ちよだ" \
+    -n "cli search 千代田, same data" "$cli search --data '$address_data' 千代田" \
     >/dev/null
+  address_kib=$(peak "$cli" lookup --by address --data "$address_data" "$out/address-one.txt")
+  reading_kib=$(peak "$cli" search --reading --data "$address_data" ちよだ)
 else
   echo "== no address index beside $address_data: the address figures are left out"
   echo '{"benchmarks": []}' >"$out/address.json"
   echo '{"results": []}' >"$out/address-process.json"
+  address_kib=0
+  reading_kib=0
 fi
 
 # The Python module's match_addresses over the development set's addresses (read in place), and
@@ -88,13 +101,14 @@ echo "== column mode's reader over a cell of 1 to 8 MiB (bench_sheet): linear, b
 build/default/bench/bench_sheet --benchmark_out_format=json --benchmark_out="$out/sheet.json" |
   grep -E '^FillLongCellSheet/|_BigO'
 
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 rm -rf "$XDG_CACHE_HOME"
 cold=$(peak "$cli" search --data "$data" 1000001)
 jq -n --arg search "$(peak "$cli" search --data "$data" 1000001)" \
   --arg lookup "$(peak "$cli" lookup --data "$data" "$out/codes.txt")" --arg cold "$cold" \
+  --arg address "$address_kib" --arg reading "$reading_kib" \
   '{search_kib: ($search | tonumber), lookup_kib: ($lookup | tonumber),
-    cold_kib: ($cold | tonumber)}' >"$out/memory.json"
+    cold_kib: ($cold | tonumber), address_kib: ($address | tonumber),
+    reading_kib: ($reading | tonumber)}' >"$out/memory.json"
 
 echo "== prepare: one town area continued over N rows (bench_prepare; its cost grows with N)"
 build/default/bench/bench_prepare --benchmark_out="$out/prepare.json" --benchmark_out_format=json \

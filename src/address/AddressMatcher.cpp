@@ -144,8 +144,8 @@ std::u16string StripTownPrefix(std::u16string key) {
 struct City {
     int prefecture = 0;
     std::u16string name;
-    RowList rows;                        // every row of the city
-    std::array<bool, kScripts> named{};  // names in the gazetteers yet
+    std::vector<std::span<const std::uint32_t>> places;  // the rows of each of its places
+    std::array<bool, kScripts> named{};                  // names in the gazetteers yet
 };
 
 // What the matcher reads from a city's rows when an address first names it.
@@ -168,12 +168,12 @@ struct CityTables {
 // office keys of the rows of those cities: a short list of addresses pays for its own cities
 // only. The one part of the matcher that a match changes.
 struct TableCache {
-    TableCache(size_t rowCount, size_t cityCount)
-        : notes(rowCount), officeKeys(rowCount), streetKeys(rowCount), cities(cityCount) {}
-    std::vector<TownNote> notes;
-    std::vector<std::u16string> officeKeys;  // per row, for offices: the name
+    explicit TableCache(size_t cityCount) : cities(cityCount) {}
+    // By row, for the rows of the cities prepared: a short list of addresses fills in few.
+    std::unordered_map<std::uint32_t, TownNote> notes;
+    std::unordered_map<std::uint32_t, std::u16string> officeKeys;  // for offices: the name
     // and what follows the numbers of its street address, which may hold the name (a building)
-    std::vector<std::u16string> streetKeys;
+    std::unordered_map<std::uint32_t, std::u16string> streetKeys;
     std::vector<std::unique_ptr<CityTables>> cities;
 };
 
@@ -232,8 +232,7 @@ std::string_view MatchLevelName(MatchLevel level) {
 }
 
 struct AddressMatcher::Tables {
-    AddressIndex index;
-    std::span<const AddressRow> rows;
+    AddressIndex rows;
     std::unique_ptr<TableCache> cache;  // filled city by city as addresses name them (Prepared)
     std::vector<std::u16string> prefectures;
     std::vector<std::array<bool, kScripts>> prefectureNamed;  // names in the gazetteers yet
@@ -246,8 +245,8 @@ struct AddressMatcher::Tables {
     AddressMatch Match(std::u16string_view address) const;
 
 private:
-    int AddPrefecture(const AddressRow& row);
-    int AddCity(const AddressRow& row, int prefecture);
+    int AddPrefecture(const AddressPlace& place);
+    int AddCity(const AddressPlace& place, int prefecture);
     void AddCityName(Script script, const std::u16string& key, CityName name);
     void AddOtherCityNames();
     static void AddTown(CityTables& city, Script script, const std::u16string& key,
@@ -270,16 +269,17 @@ private:
                     std::vector<PlaceReading>& readings) const;
 };
 
-int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
-    const std::u16string key = AddressKeyText(row.prefecture);
-    const auto [found, added] = prefectureIds.emplace(key, static_cast<int>(prefectures.size()));
+int AddressMatcher::Tables::AddPrefecture(const AddressPlace& row) {
+    const std::u16string key(row.prefectureKey);
+    const auto [found, added] =
+        prefectureIds.try_emplace(key, static_cast<int>(prefectures.size()));
     const int id = found->second;
     if (added) {
         prefectures.emplace_back(row.prefecture);
         prefectureNamed.emplace_back();
     }
     // Offices carry no readings: the names are taken from the first row that has them.
-    const std::array<std::u16string, kScripts> names{key, AddressKeyText(row.prefectureKana)};
+    const std::array<std::u16string, kScripts> names{key, std::u16string(row.prefectureKanaKey)};
     for (int script = 0; script < kScripts; ++script) {
         const std::u16string& name = names[script];
         if (name.empty() || prefectureNamed[id][script]) continue;
@@ -296,29 +296,28 @@ int AddressMatcher::Tables::AddPrefecture(const AddressRow& row) {
     return id;
 }
 
-int AddressMatcher::Tables::AddCity(const AddressRow& row, int prefecture) {
+int AddressMatcher::Tables::AddCity(const AddressPlace& row, int prefecture) {
     const std::u16string name = std::u16string(row.prefecture) + std::u16string(row.city);
-    const auto [found, added] = cityIds.emplace(name, static_cast<int>(cities.size()));
+    const auto [found, added] = cityIds.try_emplace(name, static_cast<int>(cities.size()));
     const int id = found->second;
     if (added) {
         City& city = cities.emplace_back();
         city.prefecture = prefecture;
         city.name = name;
     }
-    const std::array<std::u16string, kScripts> keys{AddressKeyText(row.city),
-                                                    AddressKeyText(row.cityKana)};
+    const std::array<std::u16string_view, kScripts> keys{row.cityKey, row.cityKanaKey};
     for (int script = 0; script < kScripts; ++script) {
-        const std::u16string& key = keys[script];
+        const std::u16string_view key = keys[script];
         if (key.empty() || cities[id].named[script]) continue;
         cities[id].named[script] = true;
-        AddCityName(static_cast<Script>(script), key, {id, true, 0, {}, {}});
+        AddCityName(static_cast<Script>(script), std::u16string(key), {id, true, 0, {}, {}});
         const std::u16string_view district =
             script == kWritten ? kDistrict.first : kDistrict.second;
         const size_t at = key.find(district);
         if (keys[kWritten].find(kDistrict.first) != std::u16string::npos &&
             at != std::u16string::npos && at + district.size() < key.size()) {
-            AddCityName(static_cast<Script>(script), key.substr(at + district.size()),
-                        {id, true, 0, {}, {}});
+            AddCityName(static_cast<Script>(script),
+                        std::u16string(key.substr(at + district.size())), {id, true, 0, {}, {}});
         }
     }
     return id;
@@ -385,15 +384,17 @@ void AddressMatcher::Tables::AddTown(CityTables& city, Script script, const std:
 }
 
 void AddressMatcher::Tables::Build() {
-    int cityId = -1;
-    for (std::uint32_t i = 0; i < rows.size(); ++i) {
-        const AddressRow& row = rows[i];
-        // Rows come by code, so mostly a city's rows one after another.
-        const bool sameCity = i > 0 && row.city == rows[i - 1].city &&
-                              row.prefecture == rows[i - 1].prefecture &&
-                              (row.cityKana.empty() || cities[cityId].named[kRead]);
-        if (!sameCity) cityId = AddCity(row, AddPrefecture(row));
-        cities[cityId].rows.push_back(i);
+    const std::vector<AddressPlace> places = rows.Places();
+    cities.reserve(places.size());
+    int prefecture = -1;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const AddressPlace& place = places[i];
+        // Places come in the order of their first rows, so mostly a prefecture's one after
+        // another; the same prefecture again adds nothing unless it brings another reading.
+        if (i == 0 || place.prefecture != places[i - 1].prefecture ||
+            !(place.prefectureKana.empty() || place.prefectureKana == places[i - 1].prefectureKana))
+            prefecture = AddPrefecture(place);
+        cities[AddCity(place, prefecture)].places.push_back(place.rows);
     }
     AddOtherCityNames();
 }
@@ -405,10 +406,15 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
     if (slot) return *slot;
     slot = std::make_unique<CityTables>();
     CityTables& city = *slot;
-    std::vector<TownNote>& notes = cache->notes;
-    std::vector<std::u16string>& officeKeys = cache->officeKeys;
-    std::vector<std::u16string>& streetKeys = cache->streetKeys;
-    for (const std::uint32_t i : cities[cityId].rows) {
+    auto& notes = cache->notes;
+    auto& officeKeys = cache->officeKeys;
+    auto& streetKeys = cache->streetKeys;
+    // A city of several places (offices carry no readings) reads its rows in file order.
+    RowList cityRows;
+    for (const std::span<const std::uint32_t> place : cities[cityId].places)
+        cityRows.insert(cityRows.end(), place.begin(), place.end());
+    std::sort(cityRows.begin(), cityRows.end());
+    for (const std::uint32_t i : cityRows) {
         const AddressRow& row = rows[i];
         const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
@@ -664,7 +670,7 @@ std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16strin
 
 std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
     const CityTables& city, const PlaceReading& reading, std::u16string_view rest) const {
-    const std::vector<TownNote>& notes = cache->notes;
+    auto& notes = cache->notes;
     std::vector<std::pair<const RowList*, std::u16string_view>> buildings;  // rows, after name
     if (notes[reading.townRows->front()].kind == NoteKind::Floor) {
         buildings.emplace_back(reading.townRows, rest);
@@ -693,8 +699,8 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
 std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
     const CityTables& city, const PlaceReading& reading, std::u16string_view rest,
     std::u16string_view leadingCode) const {
-    const std::vector<std::u16string>& officeKeys = cache->officeKeys;
-    const std::vector<std::u16string>& streetKeys = cache->streetKeys;
+    auto& officeKeys = cache->officeKeys;
+    auto& streetKeys = cache->streetKeys;
     const auto found = city.offices.find(reading.townKey);
     if (found == city.offices.end()) return std::nullopt;
     for (std::uint32_t row : found->second) {
@@ -722,7 +728,7 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
 
 Decision AddressMatcher::Tables::Decide(const std::u16string& text, const PlaceReading& reading,
                                         Script script, std::u16string_view leadingCode) const {
-    const std::vector<TownNote>& notes = cache->notes;
+    auto& notes = cache->notes;
     const CityTables& city = Prepared(reading.city);
     const std::u16string_view rest = std::u16string_view(text).substr(reading.townEnd);
     if (script == kWritten) {
@@ -820,7 +826,7 @@ bool OneCharacterAway(std::u16string_view written, std::u16string_view name) {
 // where one character is too much of it.
 RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const PlaceReading& reading,
                                           Script script) const {
-    const std::vector<TownNote>& notes = cache->notes;
+    auto& notes = cache->notes;
     const CityTables& city = Prepared(reading.city);
     std::u16string_view written = std::u16string_view(text).substr(reading.cityEnd);
     for (std::u16string_view prefix : kTownPrefixes) {
@@ -1071,10 +1077,9 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
 }
 
 AddressMatcher::AddressMatcher(AddressIndex index) : tables_(std::make_unique<Tables>()) {
-    tables_->index = std::move(index);
-    tables_->rows = tables_->index.Rows();
+    tables_->rows = std::move(index);
     tables_->Build();
-    tables_->cache = std::make_unique<TableCache>(tables_->rows.size(), tables_->cities.size());
+    tables_->cache = std::make_unique<TableCache>(tables_->cities.size());
 }
 AddressMatcher::~AddressMatcher() = default;
 AddressMatcher::AddressMatcher(AddressMatcher&&) noexcept = default;
@@ -1084,6 +1089,6 @@ AddressMatch AddressMatcher::Match(std::u16string_view address) const {
     return tables_->Match(address);
 }
 
-const std::vector<AddressRow>& AddressMatcher::Rows() const { return tables_->index.Rows(); }
+const AddressIndex& AddressMatcher::Index() const { return tables_->rows; }
 
 }  // namespace kelvora

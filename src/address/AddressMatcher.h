@@ -40,7 +40,7 @@ public:
     AddressMatcher& operator=(AddressMatcher&&) noexcept;
 
     AddressMatch Match(std::u16string_view address) const;
-    const std::vector<AddressRow>& Rows() const;
+    const AddressIndex& Index() const;
 
 private:
     struct Tables;

@@ -1,6 +1,7 @@
 #include "address/AnswerFields.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "desktop/AnsiCodec.h"
 #include "postal/Search.h"
@@ -9,11 +10,18 @@ namespace kelvora {
 namespace {
 
 // The first index row of the record; rows are in the data file's order.
-const AddressRow* FirstRowOf(const std::vector<AddressRow>& rows, std::uint32_t record) {
-    const auto row = std::lower_bound(
-        rows.begin(), rows.end(), record,
-        [](const AddressRow& r, std::uint32_t wanted) { return r.record < wanted; });
-    return row != rows.end() && row->record == record ? &*row : nullptr;
+std::optional<AddressRow> FirstRowOf(const AddressIndex& rows, std::uint32_t record) {
+    size_t low = 0, high = rows.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (rows[middle].record < record) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low == rows.size() || rows[low].record != record) return std::nullopt;
+    return rows[low];
 }
 
 // The data file writes an office's name after its address and a full-width space.
@@ -47,13 +55,13 @@ std::string_view AddressReason(const AddressMatch& match) {
     return "undecided";
 }
 
-RecordFields RecordFieldsOf(const RecordStore& store, const std::vector<AddressRow>& rows,
+RecordFields RecordFieldsOf(const RecordStore& store, const AddressIndex& rows,
                             std::uint32_t record) {
     const ResultFields shown = MatchFields(store.Record(record));
     RecordFields fields;
     fields.code = ToUtf8(shown.code);
     std::u16string_view office;
-    if (const AddressRow* row = FirstRowOf(rows, record)) {
+    if (const std::optional<AddressRow> row = FirstRowOf(rows, record)) {
         fields.prefecture = ToUtf8(row->prefecture);
         fields.city = ToUtf8(row->city);
         fields.town = ToUtf8(row->town);
@@ -67,7 +75,7 @@ RecordFields RecordFieldsOf(const RecordStore& store, const std::vector<AddressR
     return fields;
 }
 
-AddressAnswer AddressAnswerOf(const RecordStore& store, const std::vector<AddressRow>& rows,
+AddressAnswer AddressAnswerOf(const RecordStore& store, const AddressIndex& rows,
                               std::u16string_view input, const AddressMatch& match) {
     const auto known = [&](std::int64_t record) {
         return record >= 0 && static_cast<std::uint64_t>(record) < store.Count();

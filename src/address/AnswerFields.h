@@ -41,10 +41,10 @@ std::string DisplayCode(std::u16string_view code);
 // one character away, level near) or "undecided" (the address does not decide between codes).
 std::string_view AddressReason(const AddressMatch& match);
 
-// rows is the address index's rows (file order), or empty where the index is not loaded.
-RecordFields RecordFieldsOf(const RecordStore& store, const std::vector<AddressRow>& rows,
+// rows is the address index (its rows in file order), or an empty one where it is not loaded.
+RecordFields RecordFieldsOf(const RecordStore& store, const AddressIndex& rows,
                             std::uint32_t record);
-AddressAnswer AddressAnswerOf(const RecordStore& store, const std::vector<AddressRow>& rows,
+AddressAnswer AddressAnswerOf(const RecordStore& store, const AddressIndex& rows,
                               std::u16string_view input, const AddressMatch& match);
 
 }  // namespace kelvora

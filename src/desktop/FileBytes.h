@@ -9,6 +9,12 @@ namespace kelvora {
 // The whole file; throws ServiceError naming the path and the reason.
 std::string ReadFileBytes(const std::u16string& path);
 
+// The whole file when it is a regular file (or a link to one) of at most maxBytes. A device, a
+// pipe or a folder at path is refused at once, without waiting for a writer or reading it.
+// Throws ServiceError naming the path: "PATH is not a regular file ...", "PATH is larger than
+// N MiB", or the reason it could not be read.
+std::string ReadRegularFileBytes(const std::u16string& path, size_t maxBytes);
+
 // A file's new content, written whole and flushed to disk in a temporary file beside it but not yet
 // in its place. Commit renames it over the target; dropped uncommitted, the temporary file is
 // removed and the target is as it was. Several files are so replaced together: each is written

@@ -5,7 +5,9 @@
 // address matcher and the reading search read it. The window and the hand-off never do.
 //
 // Layout (LF line ends, fields separated by one TAB; no field holds a TAB or a line break):
-//   line 1: kAddressIndexMagic TAB "version=1" TAB "date=YYYY-MM-DD" TAB "records=N"
+//   line 1: kAddressIndexMagic TAB "version=2" TAB "date=YYYY-MM-DD" TAB "records=N" TAB
+//           "sum=" and the XXH3 64-bit checksum of the rest of the file (from line 2 on), as 16
+//           lowercase hex digits
 //   line 2: the column names of kAddressIndexColumns, TAB-separated
 //   then one row per Japan Post row (split rows joined) in the order of the data file's records:
 //   every record of the data file has one row or more (several when rows of Japan Post's files
@@ -13,12 +15,16 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kelvora {
 
 inline constexpr std::string_view kAddressIndexMagic = "#kelvora-address-index";
-inline constexpr int kAddressIndexVersion = 1;
+inline constexpr int kAddressIndexVersion = 2;
+
+// A reader refuses a larger index: Japan Post's files give about 20 MB.
+inline constexpr std::size_t kMaxAddressIndexBytes = std::size_t{128} << 20;
 
 // The index of "qlKEN_ALL.CSV" is "qlKEN_ALL.index.tsv" in the same folder.
 inline constexpr std::string_view kAddressIndexSuffix = ".index.tsv";
@@ -56,6 +62,21 @@ inline constexpr std::array<std::string_view, static_cast<std::size_t>(AddressIn
                             "city",        "town",      "note",  "prefecture_kana",
                             "city_kana",   "town_kana", "flags", "office",
                             "office_kana", "street"};
+
+// The header line, LF included, of an index whose data is of date (YYYY-MM-DD) and has records
+// records, and whose lines after the header are body.
+std::string AddressIndexHeaderLine(std::string_view date, std::size_t records,
+                                   std::string_view body);
+
+struct AddressIndexHeader {
+    std::string date;         // as written: YYYY-MM-DD
+    std::size_t records = 0;  // the data file's records it describes
+};
+
+// The header of the index text, checked: its mark, its version, its fields and the checksum of
+// the rest, which is left in body. Throws ServiceError naming sourceName and line 1.
+AddressIndexHeader ReadAddressIndexHeader(std::string_view text, const std::string& sourceName,
+                                          std::string_view& body);
 
 inline constexpr std::string_view kAddressIndexKindArea = "area";
 inline constexpr std::string_view kAddressIndexKindOffice = "office";

@@ -19,35 +19,12 @@ RecordStore LoadDataFile(DesktopServices& desktop, const std::u16string& path) {
     return store;
 }
 
-bool IsImageName(std::string_view name) {
-    return name.starts_with(kImagePrefix) && name.ends_with(kImageSuffix);
-}
-
-// Removes the images of data files that are gone or changed, and then the oldest images beyond
+// Removes the store images of data files that are gone or changed, and then the oldest beyond
 // kMaxImages, keeping the image named keep.
 void Prune(CacheFiles& cache, const std::string& keep) {
-    std::vector<CacheEntry> images;
-    for (CacheEntry& entry : cache.Entries()) {
-        if (!IsImageName(entry.name) || entry.name == keep) continue;
-        std::string key;
-        if (const auto mapped = cache.Map(entry.name))
-            key = StoreImageKey({mapped->data, mapped->size}, mapped.get());
-        const size_t pathEnd = key.find('\n', kKeyStart.size());
-        bool current = false;
-        if (key.starts_with(kKeyStart) && pathEnd != std::string::npos) {
-            const auto identity =
-                cache.Identify(FromUtf8(key.substr(kKeyStart.size(), pathEnd - kKeyStart.size())));
-            current = identity && StoreImageKeyFor(*identity) == key;
-        }
-        if (current) {
-            images.push_back(std::move(entry));
-        } else {
-            cache.Remove(entry.name);
-        }
-    }
-    std::sort(images.begin(), images.end(),
-              [](const CacheEntry& a, const CacheEntry& b) { return a.modified > b.modified; });
-    for (size_t i = kMaxImages - 1; i < images.size(); ++i) cache.Remove(images[i].name);
+    PruneCacheImages(cache, kImagePrefix, keep, [&cache](const MappedFile& image) {
+        return StoreImageKeyIsCurrent(cache, StoreImageKey({image.data, image.size}, &image));
+    });
 }
 
 void WriteImage(CacheFiles& cache, const std::string& name, const std::string& key,
@@ -64,15 +41,46 @@ std::string StoreImageKeyFor(const FileIdentity& identity) {
     return std::string(kKeyStart) + ToUtf8(identity.path) + "\n" + identity.stamp;
 }
 
+bool StoreImageKeyIsCurrent(CacheFiles& cache, std::string_view key) {
+    const size_t pathEnd = key.find('\n', kKeyStart.size());
+    if (!key.starts_with(kKeyStart) || pathEnd == std::string_view::npos) return false;
+    const auto identity = cache.Identify(
+        FromUtf8(std::string(key.substr(kKeyStart.size(), pathEnd - kKeyStart.size()))));
+    return identity && StoreImageKeyFor(*identity) == key;
+}
+
 std::string StoreImageName(const std::u16string& absolutePath) {
+    return CacheImageName(kImagePrefix, absolutePath);
+}
+
+std::string CacheImageName(std::string_view prefix, const std::u16string& absolutePath) {
     std::uint64_t hash = 0xCBF29CE484222325u;
     for (const char c : ToUtf8(absolutePath)) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
     }
     char name[40];
-    std::snprintf(name, sizeof name, "%s%016llx%s", std::string(kImagePrefix).c_str(),
+    std::snprintf(name, sizeof name, "%.8s%016llx%s", std::string(prefix).c_str(),
                   static_cast<unsigned long long>(hash), std::string(kImageSuffix).c_str());
     return name;
+}
+
+void PruneCacheImages(CacheFiles& cache, std::string_view prefix, const std::string& keep,
+                      const std::function<bool(const MappedFile&)>& isCurrent) {
+    std::vector<CacheEntry> images;
+    for (CacheEntry& entry : cache.Entries()) {
+        if (!entry.name.starts_with(prefix) || !entry.name.ends_with(kImageSuffix) ||
+            entry.name == keep)
+            continue;
+        const auto mapped = cache.Map(entry.name);
+        if (mapped && isCurrent(*mapped)) {
+            images.push_back(std::move(entry));
+        } else {
+            cache.Remove(entry.name);
+        }
+    }
+    std::sort(images.begin(), images.end(),
+              [](const CacheEntry& a, const CacheEntry& b) { return a.modified > b.modified; });
+    for (size_t i = kMaxImages - 1; i < images.size(); ++i) cache.Remove(images[i].name);
 }
 
 RecordStore LoadRecordsThroughCache(DesktopServices& desktop, std::shared_ptr<CacheFiles> cache,

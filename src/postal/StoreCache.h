@@ -6,7 +6,10 @@
 // modified time, file identity and change time); otherwise the data is loaded and the image
 // written anew. Images of data files that are gone or changed are removed, and the folder keeps
 // at most kMaxImages. A cache folder that cannot be used or written only costs time.
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "desktop/CacheFiles.h"
 #include "desktop/DesktopServices.h"
@@ -26,5 +29,17 @@ std::string StoreImageKeyFor(const FileIdentity& identity);
 
 // The name of the image of the data file at the absolute path.
 std::string StoreImageName(const std::u16string& absolutePath);
+
+// Whether key is the key of the image of a data file as that file is now.
+bool StoreImageKeyIsCurrent(CacheFiles& cache, std::string_view key);
+
+// The cache's images of one kind, named by their prefix (of at most 8 characters) and the hash of
+// the absolute path of the file they were made from.
+std::string CacheImageName(std::string_view prefix, const std::u16string& absolutePath);
+
+// Removes the images of the prefix that isCurrent finds made from files that are gone or changed,
+// and then the oldest beyond kMaxImages, keeping the image named keep.
+void PruneCacheImages(CacheFiles& cache, std::string_view prefix, const std::string& keep,
+                      const std::function<bool(const MappedFile&)>& isCurrent);
 
 }  // namespace kelvora

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "postal/ArrayImage.h"
+
 namespace kelvora {
 
 constexpr char kMagic[8] = {'K', 'V', 'S', 'T', 'O', 'R', 'E', '3'};
@@ -62,52 +64,6 @@ struct StoreImageAccess {
 };
 
 namespace {
-
-size_t Aligned(size_t offset, size_t alignment) {
-    return (offset + alignment - 1) / alignment * alignment;
-}
-
-// The image's arrays go through here: kept in a buffer of whole blocks, each block's checksum
-// taken as the buffer is written.
-class BlockWriter {
-public:
-    explicit BlockWriter(const std::function<void(const void*, size_t)>& write) : write_(write) {
-        buffer_.reserve(kBufferSize);
-    }
-    void Put(const unsigned char* data, size_t size) {
-        while (size > 0) {
-            const size_t take = std::min(size, kBufferSize - buffer_.size());
-            buffer_.insert(buffer_.end(), data, data + take);
-            data += take;
-            size -= take;
-            if (buffer_.size() == kBufferSize) Flush();
-        }
-    }
-    void PutZeros(size_t size) {
-        static constexpr unsigned char kZeros[kAlignment] = {};
-        while (size > 0) {
-            const size_t take = std::min(size, sizeof kZeros);
-            Put(kZeros, take);
-            size -= take;
-        }
-    }
-    // The checksums of the blocks put, once Flush has written the rest.
-    const std::vector<std::uint64_t>& Sums() const { return sums_; }
-    void Flush() {
-        for (size_t at = 0; at < buffer_.size(); at += BlockSums::kBlockSize) {
-            sums_.push_back(Checksum(buffer_.data() + at,
-                                     std::min(BlockSums::kBlockSize, buffer_.size() - at)));
-        }
-        if (!buffer_.empty()) write_(buffer_.data(), buffer_.size());
-        buffer_.clear();
-    }
-
-private:
-    static constexpr size_t kBufferSize = 16 * BlockSums::kBlockSize;
-    const std::function<void(const void*, size_t)>& write_;
-    std::vector<unsigned char> buffer_;
-    std::vector<std::uint64_t> sums_;
-};
 
 // The head's word on every size and place, checked against the image's length.
 bool HeadFits(const StoreImageHead& head, size_t imageSize) {

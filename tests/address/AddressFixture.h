@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/AnsiCodec.h"
+#include "postal/AddressIndexFormat.h"
 #include "postal/RecordStore.h"
 
 namespace kelvora::test {
@@ -102,11 +103,7 @@ inline const std::vector<FixtureRow>& FixtureRows() {
 }
 
 inline std::string FixtureIndexText() {
-    std::u16string records;
-    for (char c : std::to_string(FixtureRows().size())) records += static_cast<char16_t>(c);
     std::u16string text =
-        u"#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=" + records +
-        u"\n"
         u"record\tcode\tkind\tprefecture\tcity\ttown\tnote\tprefecture_kana\tcity_kana\t"
         u"town_kana\tflags\toffice\toffice_kana\tstreet\n";
     for (const FixtureRow& r : FixtureRows()) {
@@ -119,7 +116,8 @@ inline std::string FixtureIndexText() {
         }
         text += u"\t" + r.office + u"\t\t" + r.street + u"\n";
     }
-    return ToUtf8(text);
+    const std::string rows = ToUtf8(text);
+    return AddressIndexHeaderLine("2026-05-26", FixtureRows().size(), rows) + rows;
 }
 
 // The data file's records that the fixture rows describe, one per record number.

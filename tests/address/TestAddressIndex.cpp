@@ -17,10 +17,16 @@ RecordStore Store(std::u16string text) {
     return store;
 }
 
+// The index with its header's checksum made anew for its rows as they are.
+std::string Resummed(const std::string& index) {
+    const std::string rows = index.substr(index.find('\n') + 1);
+    return AddressIndexHeaderLine("2026-05-26", test::FixtureRows().size(), rows) + rows;
+}
+
 std::string ErrorOf(const std::string& index, const std::u16string& data) {
     try {
         CheckAddressIndex(ParseAddressIndex(index, "qlKEN_ALL.index.tsv"), Store(data),
-                          "qlKEN_ALL.index.tsv");
+                          "2026-05-26", "qlKEN_ALL.index.tsv");
     } catch (const ServiceError& error) {
         return error.what();
     }
@@ -29,7 +35,7 @@ std::string ErrorOf(const std::string& index, const std::u16string& data) {
 
 TEST(AddressIndex, ReadsEveryRowWithItsFields) {
     const AddressIndex index = ParseAddressIndex(FixtureIndexText(), "qlKEN_ALL.index.tsv");
-    const auto& rows = index.Rows();
+    const std::vector<AddressRow> rows = index.AllRows();
     ASSERT_EQ(rows.size(), test::FixtureRows().size());
     EXPECT_EQ(rows[1].record, 1u);
     EXPECT_EQ(rows[1].town, u"北一条西");
@@ -43,17 +49,31 @@ TEST(AddressIndex, ReadsEveryRowWithItsFields) {
 
 TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     const std::string good = FixtureIndexText();
+    const size_t rows = test::FixtureRows().size();  // one record each
+    const std::string count = std::to_string(rows);
     std::string otherHeader = good;
     otherHeader.replace(0, 1, "%");
     std::string badColumn = good;
     badColumn.replace(badColumn.find("street"), 6, "road");
     std::string shortRow = good;
     shortRow.replace(shortRow.rfind("\t２丁目７－２"), std::string("\t２丁目７－２").size(), "");
+    std::string damaged = good;
+    damaged.replace(damaged.find("\t岩手県\t"), std::string("\t岩手県\t").size(), "\t岩手畑\t");
+    std::string otherVersion = good;
+    otherVersion.replace(otherVersion.find("version=2"), 9, "version=1");
+    std::string otherCount = good;
+    otherCount.replace(otherCount.find("records=" + count), 8 + count.size(), "records=1");
+    std::string otherDate = good;
+    otherDate.replace(otherDate.find("date=2026-05-26"), 15, "date=2026-05-27");
+    std::string noSum = good.substr(0, good.find("\tsum=")) + good.substr(good.find('\n'));
     std::u16string otherCode = FixtureDataText();
     otherCode.replace(otherCode.find(u"1000001"), 7, u"1000009");
     std::u16string extraRecord = FixtureDataText() + u"9999999 どこか　　　　　　　\r\n";
     std::string noRecord = good;
     noRecord.replace(noRecord.find("\n1\t") + 1, 1, "x");
+    std::string missingRow = good.substr(0, good.rfind("\n" + count + "\t") + 1);
+    for (std::string* index : {&badColumn, &shortRow, &noRecord, &missingRow})
+        *index = Resummed(*index);
     const struct {
         std::string index;
         std::u16string data;
@@ -65,9 +85,17 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
         {noRecord, FixtureDataText(), "line 3: record \"x\" is no line number"},
         {good, otherCode, "line 9: code 1000001 is not that of record 7 (1000009)"},
         {good, extraRecord,
-         "record " + std::to_string(test::FixtureRows().size() + 1) +
-             " of the data file has no row"},
+         "records=" + count + ", but the data file has " + std::to_string(rows + 1) + " records"},
+        {missingRow, FixtureDataText(), "record " + count + " of the data file has no row"},
         {"", FixtureDataText(), "qlKEN_ALL.index.tsv: no header"},
+        {damaged, FixtureDataText(), "qlKEN_ALL.index.tsv, line 1: the rows' checksum is not sum="},
+        {otherVersion, FixtureDataText(), "line 1: not an address index of version 2"},
+        {noSum, FixtureDataText(), "line 1: the header is not #kelvora-address-index version=N"},
+        {otherCount, FixtureDataText(),
+         "qlKEN_ALL.index.tsv: records=1, but the data file has " + count +
+             " records: the index belongs to other data"},
+        {otherDate, FixtureDataText(),
+         "qlKEN_ALL.index.tsv: date=2026-05-27, but the data file's date is 2026-05-26"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(ErrorOf(c.index, c.data).find(c.error), std::string::npos)
@@ -89,7 +117,7 @@ TEST(ReadingSearch, FindsTheRecordsWhosePlaceReadsAsTheKeyword) {
         {u"にほんゆうびん", {}},  // offices' names are no places
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RecordsByReading(index.Rows(), c.keyword), c.records) << ToUtf8(c.keyword);
+        EXPECT_EQ(RecordsByReading(index, c.keyword), c.records) << ToUtf8(c.keyword);
     }
 }
 

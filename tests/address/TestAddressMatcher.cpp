@@ -56,7 +56,7 @@ TEST(AddressMatcher, NamesTheFirstRecordOfEachCandidate) {
     const AddressMatch match = Matcher().Match(u"府中市本町1");
     ASSERT_EQ(match.candidateRecords.size(), match.candidates.size());
     for (size_t i = 0; i < match.candidates.size(); ++i) {
-        const auto& rows = Matcher().Rows();
+        const std::vector<AddressRow> rows = Matcher().Index().AllRows();
         const auto first = std::find_if(rows.begin(), rows.end(), [&](const AddressRow& row) {
             return row.code == match.candidates[i];
         });

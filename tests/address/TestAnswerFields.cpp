@@ -29,7 +29,7 @@ const AddressMatcher& Matcher() {
 }
 
 AddressAnswer Answer(std::u16string_view address) {
-    return AddressAnswerOf(Store(), Matcher().Rows(), address, Matcher().Match(address));
+    return AddressAnswerOf(Store(), Matcher().Index(), address, Matcher().Match(address));
 }
 
 TEST(AnswerFields, SplitsTheMatchedRecordAsTheIndexDoes) {
@@ -67,7 +67,7 @@ TEST(AnswerFields, GivesEachCandidateItsRecordAndNoCodeOrRecordOfItsOwn) {
 }
 
 TEST(AnswerFields, GivesTheOfficesNameApartFromItsAddress) {
-    const RecordFields office = RecordFieldsOf(Store(), Matcher().Rows(), 11);
+    const RecordFields office = RecordFieldsOf(Store(), Matcher().Index(), 11);
     EXPECT_EQ(office.code, "100-8798");
     EXPECT_EQ(office.office, "日本郵便　株式会社");
     EXPECT_EQ(office.address, "東京都千代田区丸の内２丁目７－２");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "AlignedImage.h"
 #include "postal/Search.h"
 #include "postal/StoreImage.h"
 
@@ -10,23 +11,10 @@ namespace kelvora {
 namespace {
 
 // An image in memory aligned as a mapped file is.
-class Image {
+class Image : public test::AlignedImage {
 public:
-    Image(const RecordStore& store, std::string_view key) {
-        std::string bytes;
-        WriteStoreImage(store, key, [&](const void* data, size_t size) {
-            bytes.append(static_cast<const char*>(data), size);
-        });
-        Assign(bytes);
-    }
-    void Assign(std::string_view bytes) {
-        words_.assign(bytes.size() / 8 + 1, 0);
-        std::memcpy(words_.data(), bytes.data(), bytes.size());
-        size_ = bytes.size();
-    }
-    unsigned char* data() { return reinterpret_cast<unsigned char*>(words_.data()); }
-    size_t size() const { return size_; }
-    std::span<const unsigned char> Bytes() { return {data(), size_}; }
+    Image(const RecordStore& store, std::string_view key)
+        : AlignedImage([&](const auto& write) { WriteStoreImage(store, key, write); }) {}
     StoreImageHead Head() {
         StoreImageHead head;
         std::memcpy(&head, data(), sizeof head);
@@ -37,10 +25,6 @@ public:
         head.headSum = StoreImageHeadSum(head, key);
         std::memcpy(data(), &head, sizeof head);
     }
-
-private:
-    std::vector<std::uint64_t> words_;
-    size_t size_ = 0;
 };
 
 RecordStore Sample() {

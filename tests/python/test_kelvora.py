@@ -147,7 +147,8 @@ def test_a_damaged_index_names_the_file_and_the_line(data, tmp_path):
         lines = source.readlines()
     lines[2] = "x\t" + lines[2].split("\t", 1)[1]
     (tmp_path / "qlKEN_ALL.index.tsv").write_text("".join(lines), encoding="utf-8")
-    with pytest.raises(kelvora.Error, match=r"qlKEN_ALL\.index\.tsv.*3"):
+    # The header's checksum of the rows finds the damage.
+    with pytest.raises(kelvora.Error, match=r"qlKEN_ALL\.index\.tsv, line 1: the rows' checksum"):
         kelvora.open(copy)
 
 

@@ -125,15 +125,18 @@ TEST(AddressIndexTest, RowsFollowTheDataFileAndNameTheirLine) {
         PrepareRecords({office, Area(u"1000002", u"皇居外苑"), Area(u"1000001", u"千代田"),
                         Area(u"1000001", u"千代田")});
     ASSERT_EQ(prepared.lines.size(), 3u);
-    const std::string expected =
-        "#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=3\n"
+    const std::string rows =
         "record\tcode\tkind\tprefecture\tcity\ttown\tnote\tprefecture_kana\tcity_kana\ttown_kana\t"
         "flags\toffice\toffice_kana\tstreet\n"
         "1\t1000001\tarea\t東京都\t千代田区\t千代田\t\t\t\t\t\t\t\t\n"
         "1\t1000001\tarea\t東京都\t千代田区\t千代田\t\t\t\t\t\t\t\t\n"
         "2\t1000001\toffice\t\t\t\t\t\t\t\t\t宮内庁\tクナイチョウ\t１－１\n"
         "3\t1000002\tarea\t東京都\t千代田区\t皇居外苑\t\t\t\t\t\t\t\t\n";
-    EXPECT_EQ(EncodeAddressIndex(prepared, 2026y / 5 / 26), expected);
+    const std::string index = EncodeAddressIndex(prepared, 2026y / 5 / 26);
+    EXPECT_EQ(index, AddressIndexHeaderLine("2026-05-26", 3, rows) + rows);
+    EXPECT_TRUE(
+        index.starts_with("#kelvora-address-index\tversion=2\tdate=2026-05-26\trecords=3\tsum="))
+        << index;
 }
 
 TEST(AddressIndexTest, FieldWithATabIsRefused) {

@@ -64,8 +64,8 @@ TEST_F(DefaultDataTest, DataFileAndIndexAreDatedAsJapanPostsFiles) {
     const std::filesystem::path index = AddressIndexPath(KELVORA_DEFAULT_DATA);
     EXPECT_EQ(FileDataDay(index), 2026y / 5 / 26);
     EXPECT_TRUE(test::ReadBytes(index).starts_with(
-        "#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=" +
-        std::to_string(store_.Count()) + "\n"));
+        "#kelvora-address-index\tversion=2\tdate=2026-05-26\trecords=" +
+        std::to_string(store_.Count()) + "\tsum="));
 }
 
 TEST_F(DefaultDataTest, EveryRecordIsWellFormedOrderedAndDistinct) {

@@ -109,7 +109,7 @@ TEST(JapanPostFilesTest, ZipsOfBothEncodingsAndTheUnpackedFilesGiveTheSameFiles)
     EXPECT_TRUE(fromKenAll.data == fromUtf8.data && fromKenAll.data == fromCsv.data);
     EXPECT_TRUE(fromKenAll.index == fromUtf8.index && fromKenAll.index == fromCsv.index);
     EXPECT_TRUE(fromKenAll.index.starts_with(
-        "#kelvora-address-index\tversion=1\tdate=2026-05-26\trecords=146561\n"));
+        "#kelvora-address-index\tversion=2\tdate=2026-05-26\trecords=146561\tsum="));
     CheckReadingsAndNotes(fromKenAll.index);
 }
 

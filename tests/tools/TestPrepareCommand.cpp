@@ -44,8 +44,8 @@ TEST(PrepareCommandTest, WritesTheRecordsOfEveryInput) {
     const auto index = folder / "data" / "qlKEN_ALL.index.tsv";
     const std::string rows = test::ReadBytes(index);
     const std::string header = rows.substr(0, rows.find('\n'));
-    EXPECT_TRUE(header.starts_with("#kelvora-address-index\tversion=1\tdate=")) << header;
-    EXPECT_TRUE(header.ends_with("\trecords=35")) << header;
+    EXPECT_TRUE(header.starts_with("#kelvora-address-index\tversion=2\tdate=")) << header;
+    EXPECT_NE(header.find("\trecords=35\tsum="), std::string::npos) << header;
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2 + 42);
     EXPECT_EQ(std::filesystem::last_write_time(index), std::filesystem::last_write_time(out));
 }

@@ -55,14 +55,6 @@ void AppendRow(std::string& out, const Texts& fields) {
 std::string EncodeAddressIndex(const PreparedData& prepared, std::chrono::year_month_day date) {
     std::string out;
     out.reserve(prepared.records.size() * 160);
-    out.append(kAddressIndexMagic)
-        .append("\tversion=")
-        .append(std::to_string(kAddressIndexVersion))
-        .append("\tdate=")
-        .append(DateText(date))
-        .append("\trecords=")
-        .append(std::to_string(prepared.lines.size()))
-        .append("\n");
     AppendRow(out, kAddressIndexColumns);
     std::array<std::string, kAddressIndexColumns.size()> row;
     for (size_t i = 0; i < prepared.records.size(); ++i) {
@@ -79,7 +71,7 @@ std::string EncodeAddressIndex(const PreparedData& prepared, std::chrono::year_m
         }
         AppendRow(out, row);
     }
-    return out;
+    return AddressIndexHeaderLine(DateText(date), prepared.lines.size(), out) + out;
 }
 
 }  // namespace kelvora

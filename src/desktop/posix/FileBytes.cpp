@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -49,10 +50,19 @@ void RemoveLeftovers(const PathParts& target) {
 
 }  // namespace
 
-std::string ReadFileBytes(const std::u16string& path16) {
-    const std::string path = ToUtf8(path16);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw ServiceError("cannot open " + path + ": " + Reason());
+namespace {
+
+std::string NotRegular(const std::string& path) {
+    return path + " is not a regular file (a device, pipe, socket or folder)";
+}
+
+std::string TooLarge(const std::string& path, size_t maxBytes) {
+    return path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+}
+
+// The rest of the open file, up to maxBytes (a file that grows while it is read cannot pass it
+// either); closes fd.
+std::string ReadOpenFile(int fd, const std::string& path, size_t maxBytes) {
     std::string bytes;
     char chunk[65536];
     for (;;) {
@@ -64,10 +74,41 @@ std::string ReadFileBytes(const std::u16string& path16) {
             throw ServiceError("cannot read " + path + ": " + reason);
         }
         if (got == 0) break;
+        if (static_cast<size_t>(got) > maxBytes - bytes.size()) {
+            ::close(fd);
+            throw ServiceError(TooLarge(path, maxBytes));
+        }
         bytes.append(chunk, got);
     }
     ::close(fd);
     return bytes;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::u16string& path16) {
+    const std::string path = ToUtf8(path16);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ServiceError("cannot open " + path + ": " + Reason());
+    return ReadOpenFile(fd, path, std::numeric_limits<size_t>::max());
+}
+
+std::string ReadRegularFileBytes(const std::u16string& path16, size_t maxBytes) {
+    const std::string path = ToUtf8(path16);
+    // Without O_NONBLOCK, opening a pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw ServiceError("cannot open " + path + ": " + Reason());
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw ServiceError(NotRegular(path));
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        throw ServiceError(TooLarge(path, maxBytes));
+    }
+    ::fcntl(fd, F_SETFL, 0);
+    return ReadOpenFile(fd, path, maxBytes);
 }
 
 namespace {

@@ -105,10 +105,15 @@ HANDLE CreateTemporaryFile(const PathParts& target, std::u16string* temporary) {
 
 }  // namespace
 
-std::string ReadFileBytes(const std::u16string& path) {
-    FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) throw ServiceError(LastErrorReport("cannot open " + ToUtf8(path)));
+namespace {
+
+std::string TooLarge(const std::u16string& path, size_t maxBytes) {
+    return ToUtf8(path) + " is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+}
+
+// The rest of the open file, up to maxBytes (a file that grows while it is read cannot pass it
+// either).
+std::string ReadOpenFile(const FileHandle& file, const std::u16string& path, size_t maxBytes) {
     std::string bytes;
     char chunk[65536];
     for (;;) {
@@ -117,9 +122,39 @@ std::string ReadFileBytes(const std::u16string& path) {
             throw ServiceError(LastErrorReport("cannot read " + ToUtf8(path)));
         }
         if (got == 0) break;
+        if (got > maxBytes - bytes.size()) throw ServiceError(TooLarge(path, maxBytes));
         bytes.append(chunk, got);
     }
     return bytes;
+}
+
+HANDLE OpenForReading(const std::u16string& path) {
+    return CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::u16string& path) {
+    FileHandle file(OpenForReading(path));
+    if (!file.Valid()) throw ServiceError(LastErrorReport("cannot open " + ToUtf8(path)));
+    return ReadOpenFile(file, path, static_cast<size_t>(-1));
+}
+
+std::string ReadRegularFileBytes(const std::u16string& path, size_t maxBytes) {
+    FileHandle file(OpenForReading(path));
+    if (!file.Valid()) throw ServiceError(LastErrorReport("cannot open " + ToUtf8(path)));
+    // A pipe or a device (CON, NUL, COM1) is no disk file.
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        throw ServiceError(ToUtf8(path) +
+                           " is not a regular file (a device, pipe, socket or folder)");
+    }
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.Get(), &size) &&
+        static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+        throw ServiceError(TooLarge(path, maxBytes));
+    }
+    return ReadOpenFile(file, path, maxBytes);
 }
 
 PendingFile::PendingFile(std::u16string target, std::u16string temporary)

@@ -29,7 +29,7 @@ int RunAddressCommand(const AddressOptions& options) {
     if (!matcher) return 2;
 
     RowWriter writer(*rowFormat, options.encoding == "cp932");
-    AnswerWriter answers(writer, form.Records(), &*matcher, matcher->Rows());
+    AnswerWriter answers(writer, form.Records(), &*matcher, matcher->Index());
     answers.Start();
     int status = 0;
     for (size_t i = 0; i < options.operands.size(); ++i) {

@@ -3,38 +3,20 @@
 #include <algorithm>
 #include <iterator>
 
+#include "address/AddressIndexCache.h"
 #include "address/ReadingSearch.h"
 #include "desktop/AnsiCodec.h"
+#include "desktop/CacheFiles.h"
 #include "desktop/DesktopServices.h"
-#include "desktop/FileBytes.h"
 #include "postal/AddressIndexFormat.h"
 #include "ui/cli/CommandLine.h"
 #include "ui/cli/Output.h"
 #include "ui/cli/SpreadsheetColumn.h"
 
 namespace kelvora {
-namespace {
-
-std::u16string IndexPath(const std::u16string& dataFile) {
-    return AddressIndexPath(std::filesystem::path(dataFile)).u16string();
-}
-
-}  // namespace
 
 AddressIndex ReadAddressIndex(const std::u16string& dataFile, const RecordStore& store) {
-    const std::u16string path = IndexPath(dataFile);
-    std::string bytes;
-    try {
-        bytes = ReadFileBytes(path);
-    } catch (const ServiceError& error) {
-        throw ServiceError(std::string(error.what()) +
-                           "\n住所の索引がありません。日本郵便のファイルから kelvora-cli prepare "
-                           "でデータを作ってください / no address index: prepare the data from "
-                           "Japan Post's files with kelvora-cli prepare");
-    }
-    AddressIndex index = ParseAddressIndex(bytes, ToUtf8(path));
-    CheckAddressIndex(index, store, ToUtf8(path));
-    return index;
+    return LoadAddressIndexThroughCache(OpenUserCacheFolder(), dataFile, store);
 }
 
 std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
@@ -49,7 +31,7 @@ std::optional<AddressMatcher> LoadAddressMatcher(std::string_view command,
 }
 
 AddressIndex AddressIndexIfAny(const std::u16string& dataFile, const RecordStore& store) {
-    if (!std::filesystem::exists(std::filesystem::path(IndexPath(dataFile)))) return {};
+    if (!std::filesystem::exists(AddressIndexPath(std::filesystem::path(dataFile)))) return {};
     return ReadAddressIndex(dataFile, store);
 }
 
@@ -77,7 +59,7 @@ bool AddReadingMatches(const std::u16string& dataFile, const RecordStore& store,
                        std::u16string_view keyword, std::vector<std::uint32_t>& matches) {
     try {
         const AddressIndex index = ReadAddressIndex(dataFile, store);
-        const std::vector<std::uint32_t> byReading = RecordsByReading(index.Rows(), keyword);
+        const std::vector<std::uint32_t> byReading = RecordsByReading(index, keyword);
         std::vector<std::uint32_t> merged;
         std::set_union(matches.begin(), matches.end(), byReading.begin(), byReading.end(),
                        std::back_inserter(merged));

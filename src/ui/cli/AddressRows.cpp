@@ -18,34 +18,42 @@ std::string AddressOf(const RecordStore& store, const AddressMatch& match) {
     return RecordAddress(store, static_cast<size_t>(match.record));
 }
 
-CodeCells CodeCellsOf(const AddressMatch& match) {
-    CodeCells cells{DisplayCode(match.code), std::string(MatchLevelName(match.level)), ""};
-    for (const auto& code : match.candidates) {
-        if (!cells.candidates.empty()) cells.candidates += ' ';
-        cells.candidates += DisplayCode(code);
-    }
-    return cells;
-}
-
 std::string AddressHeaderLine(RowFormat format) {
-    return FieldHeaderLine(format,
-                           {"line", "keyword", "code", "address", "level", "rest", "candidates"});
+    return FieldHeaderLine(
+        format, {"line", "keyword", "code", "address", "level", "rest", "candidates", "reason",
+                 "former_name", "prefecture", "city", "town", "prefecture_reading", "city_reading",
+                 "town_reading", "office", "error"});
 }
 
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             const std::vector<AddressRow>& rows, size_t line,
-                             std::string_view keyword, const AddressMatch& match) {
-    if (format == RowFormat::Json)
-        return AddressAnswerLine(line, AddressAnswerOf(store, rows, FromUtf8(keyword), match), "");
-    CodeCells cells = CodeCellsOf(match);
+                             const AddressIndex& rows, size_t line, std::string_view keyword,
+                             const AddressMatch& match, std::string_view error) {
+    AddressAnswer answer = AddressAnswerOf(store, rows, FromUtf8(keyword), match);
+    if (format == RowFormat::Json) return AddressAnswerLine(line, answer, error);
+    std::string candidates;
+    for (const auto& code : match.candidates) {
+        if (!candidates.empty()) candidates += ' ';
+        candidates += DisplayCode(code);
+    }
+    RecordFields& record = answer.record;
     return FormatFields(format, encoding,
                         {{std::to_string(line), true},
                          {std::string(keyword)},
-                         {std::move(cells.code)},
+                         {std::move(answer.code)},
                          {AddressOf(store, match)},
-                         {std::move(cells.level)},
-                         {ToUtf8(match.rest)},
-                         {std::move(cells.candidates)}});
+                         {std::move(answer.level)},
+                         {std::move(answer.rest)},
+                         {std::move(candidates)},
+                         {std::move(answer.reason)},
+                         {std::move(answer.formerName)},
+                         {std::move(record.prefecture)},
+                         {std::move(record.city)},
+                         {std::move(record.town)},
+                         {std::move(record.prefectureReading)},
+                         {std::move(record.cityReading)},
+                         {std::move(record.townReading)},
+                         {std::move(record.office)},
+                         {std::string(error)}});
 }
 
 }  // namespace kelvora

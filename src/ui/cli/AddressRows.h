@@ -15,20 +15,17 @@ std::string RecordAddress(const RecordStore& store, size_t record);
 // The matched record's address, or the place found where no record was.
 std::string AddressOf(const RecordStore& store, const AddressMatch& match);
 
-// The columns: line, keyword, code, address, level, rest, candidates.
+// The columns: line, keyword, code, address, level, rest, candidates, then JSON's reason,
+// former_name and the matched record's prefecture, city, town, their readings and office, then
+// error.
 std::string AddressHeaderLine(RowFormat format);
 // One row for the input line and its address (UTF-8, as read): the code as ddd-dddd (or empty),
-// the record's address (or the place found, where no code is), the level, the rest of the input
-// and the candidate codes separated by spaces. JSON gives the answer's object (JsonAnswers.h),
-// its records split by rows, the address index's rows.
+// the record's address (or the place found, where no code is), the level, the rest of the input,
+// the candidate codes separated by spaces, and the fields JSON gives of the answer. JSON gives
+// the answer's object (JsonAnswers.h), its records split by rows, the address index's rows.
+// error: a JsonAnswers.h id for a line that was not read (keyword and match are then empty).
 std::string FormatAddressRow(RowFormat format, RowEncoding encoding, const RecordStore& store,
-                             const std::vector<AddressRow>& rows, size_t line,
-                             std::string_view keyword, const AddressMatch& match);
-
-// A row's code, level and candidates cells (ASCII).
-struct CodeCells {
-    std::string code, level, candidates;
-};
-CodeCells CodeCellsOf(const AddressMatch& match);
+                             const AddressIndex& rows, size_t line, std::string_view keyword,
+                             const AddressMatch& match, std::string_view error = "");
 
 }  // namespace kelvora

@@ -9,7 +9,7 @@
 namespace kelvora {
 
 AnswerWriter::AnswerWriter(RowWriter& writer, const RecordStore& store,
-                           const AddressMatcher* matcher, const std::vector<AddressRow>& rows)
+                           const AddressMatcher* matcher, const AddressIndex& rows)
     : writer_(writer), store_(store), matcher_(matcher), rows_(rows) {}
 
 void AnswerWriter::Start() {
@@ -38,21 +38,19 @@ bool AnswerWriter::Answer(size_t line, std::string_view text) {
     if (matches.empty()) writer_.Row({line, text, "", ""});
     for (const std::uint32_t index : matches) {
         const ResultFields fields = MatchFields(store_.Record(index));
-        writer_.Row({line, text, ToUtf8(fields.code), ToUtf8(fields.address)});
+        writer_.Row({line, text, ToUtf8(fields.code), ToUtf8(fields.address), matches.size()});
     }
     return !matches.empty();
 }
 
 void AnswerWriter::Refuse(size_t line, std::string_view error) {
-    if (writer_.Format() == RowFormat::Json) {
-        writer_.Write(matcher_
-                          ? AddressAnswerLine(line, AddressAnswerOf(store_, rows_, u"", {}), error)
-                          : KeywordAnswerLine(line, "", {}, error));
-    } else if (matcher_) {
-        writer_.Write(
-            FormatAddressRow(writer_.Format(), writer_.Encoding(), store_, rows_, line, "", {}));
+    if (matcher_) {
+        writer_.Write(FormatAddressRow(writer_.Format(), writer_.Encoding(), store_, rows_, line,
+                                       "", {}, error));
+    } else if (writer_.Format() == RowFormat::Json) {
+        writer_.Write(KeywordAnswerLine(line, "", {}, error));
     } else {
-        writer_.Row({line, "", "", ""});
+        writer_.Row({line, "", "", "", 0, error});
     }
 }
 

@@ -16,7 +16,7 @@ public:
     // matcher: answers by address when given, else by keyword. rows: the address index's rows
     // that split the records in JSON, empty where the index is not read.
     AnswerWriter(RowWriter& writer, const RecordStore& store, const AddressMatcher* matcher,
-                 const std::vector<AddressRow>& rows);
+                 const AddressIndex& rows);
 
     // The header line.
     void Start();
@@ -29,7 +29,7 @@ private:
     RowWriter& writer_;
     const RecordStore& store_;
     const AddressMatcher* matcher_;
-    const std::vector<AddressRow>& rows_;
+    const AddressIndex& rows_;
 };
 
 }  // namespace kelvora

@@ -111,41 +111,41 @@ const std::vector<CommandSpec> kCommands{
         "0 見つかった found, 1 見つからない nothing found, 2 エラー error", RunSearchCommand),
     MakeCommand<LookupOptions>(
         "lookup", "[FILE|-]", 1,
-        "FILE（既定: "
-        "標準入力）の各行をキーワードとして検索し、見つかったレコードごとに1行（行番号、\n"
-        "キーワード、郵便番号 "
-        "ddd-dddd、住所）を書き出します。見つからない行は郵便番号と住所が空の1行に\n"
-        "なります（表計算ソフトで結合できます）。入力は UTF-8（BOM、CR LF 可）。\n"
-        "Searches each line of FILE (default: standard input) as a keyword and writes one row per\n"
-        "matching record (line number, keyword, code ddd-dddd, address), or one row with an empty "
-        "code\n"
-        "and address where nothing matches. Input is UTF-8 (a BOM and CR LF are accepted).\n"
-        "--by address: 各行を住所として1行（行番号、キーワード、郵便番号、住所、level、rest、\n"
-        "candidates）。level は一致した深さ（town 町域、city 市区町村、prefecture 都道府県、none\n"
-        "なし）、rest は地名の後ろ（番地、建物）、candidates "
-        "は住所では決まらないときの候補（空白区切り、\n"
-        "このとき郵便番号は空）。--column: 表計算ソフトの名簿の各行に郵便番号、一致した住所、"
-        "一致の程度、\n"
-        "住所の残り、候補、理由の列を足して書き出します（ほかのセル、文字コード、行数はそのまま）。"
+        "表計算ソフトの顧客名簿に郵便番号を付けます: --column "
+        "に住所の列を渡すと、各行の後ろに郵便番号、\n"
+        "一致した住所、一致の程度、住所の残り、候補、理由の列を足して書き出します（ほかのセル、文字"
+        "コード、\n"
+        "行数はそのまま）。--code-column "
+        "で名簿の郵便番号を住所と照合します。住所の索引が要ります。\n"
+        "  kelvora-cli lookup --column 住所 顧客.csv > 顧客_郵便番号.csv\n"
+        "Adds postal codes to a customer sheet: with --column naming its address column, every "
+        "row\n"
+        "comes back with the code, matched address, level, rest, candidates and reason appended "
+        "(in\n"
+        "Japanese, for the clerk; every other cell, the encoding and the row count as they were).\n"
+        "--code-column checks the codes the sheet already has. Needs the address index.\n"
         "\n"
-        "--by address reads each line as a full address and writes one row (line, keyword, code,\n"
-        "address, level, rest, candidates): level is how far the address matched (town, city,\n"
-        "prefecture or none), rest what follows the place (numbers, building), candidates the "
-        "codes,\n"
-        "space-separated, when the address does not decide one (the code is then empty). --column\n"
-        "writes a spreadsheet's customer sheet with the code, matched address, level, rest,\n"
-        "candidates and reason appended to every row (in Japanese, for the clerk), every other "
-        "cell,\n"
-        "the encoding and the row count as they were.",
+        "--column がなければ FILE（既定: "
+        "標準入力）の各行をキーワードとして検索し、見つかったレコードごとに\n"
+        "1行（行番号、キーワード、郵便番号 ddd-dddd、住所、record_count、error）を書き出します。\n"
+        "見つからない行は郵便番号と住所が空の1行、読めない行は error に理由のある1行です。\n"
+        "record_count はその行のレコードの数（0 "
+        "なら1行）で、プログラムはそれだけ読めば答えが揃います。\n"
+        "Without --column, searches each line of FILE (default: standard input) as a keyword and\n"
+        "writes one row per matching record (line, keyword, code ddd-dddd, address, record_count,\n"
+        "error), one row with an empty code and address where nothing matches, and one whose "
+        "error\n"
+        "says why where a line cannot be read. record_count is the line's number of records (its\n"
+        "rows; one row when 0), so that a program knows when the line's answer is complete.\n"
+        "--by address: "
+        "各行を住所として1行（line、keyword、code、address、level、rest、candidates、\n"
+        "reason、former_name、prefecture … office、error）。--by address reads each line as a "
+        "full\n"
+        "address and writes one row: level is how far it matched (town, city, prefecture, near,\n"
+        "none), rest what follows the place, candidates the codes, space-separated, when the "
+        "address\n"
+        "does not decide one, reason why no code was given; the fields are JSON's (docs/json.md).",
         {DataOption<LookupOptions>(),
-         RowFormatOption<LookupOptions>(),
-         RowEncodingOption<LookupOptions>(),
-         {{"--by",
-           "keyword|address",
-           "各行をキーワードとして（既定）、または住所として調べる。住所の索引が要ります\n"
-           "each line as a keyword (default) or as an address; needs the address index",
-           {"keyword", "address"}},
-          &LookupOptions::by},
          {{"--column",
            "NAME|N[,...]",
            "表計算ソフトの表（CSV: UTF-8、BOM 付き、CP932。タブ区切りの "
@@ -179,6 +179,14 @@ const std::vector<CommandSpec> kCommands{
            "English ids programs read (with --column)",
            {"ja", "en"}},
           &LookupOptions::columnNames},
+         {{"--by",
+           "keyword|address",
+           "各行をキーワードとして（既定）、または住所として調べる。住所の索引が要ります\n"
+           "each line as a keyword (default) or as an address; needs the address index",
+           {"keyword", "address"}},
+          &LookupOptions::by},
+         RowFormatOption<LookupOptions>(),
+         RowEncodingOption<LookupOptions>(),
          {{"--input-encoding",
            "utf-8|cp932",
            "入力の文字コード（既定 utf-8、CR LF 可）。UTF-8 の BOM があれば UTF-8 として読みます\n"

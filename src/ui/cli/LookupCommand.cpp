@@ -77,7 +77,7 @@ int RunLookupCommand(const LookupOptions& options) {
 
     RowWriter writer(*rowFormat, options.encoding == "cp932");
     AnswerWriter answers(writer, form.Records(), matcher ? &*matcher : nullptr,
-                         matcher ? matcher->Rows() : index.Rows());
+                         matcher ? matcher->Index() : index);
     answers.Start();
     return AnswerLines("lookup", *input, options.inputEncoding == "cp932", kMaxLookupLineBytes,
                        {[&](size_t line, std::string_view text) { answers.Answer(line, text); },

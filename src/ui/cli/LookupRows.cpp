@@ -3,7 +3,7 @@
 namespace kelvora {
 
 std::string HeaderLine(RowFormat format) {
-    return FieldHeaderLine(format, {"line", "keyword", "code", "address"});
+    return FieldHeaderLine(format, {"line", "keyword", "code", "address", "record_count", "error"});
 }
 
 std::string FormatRow(RowFormat format, RowEncoding encoding, const LookupRow& row) {
@@ -11,7 +11,9 @@ std::string FormatRow(RowFormat format, RowEncoding encoding, const LookupRow& r
                         {{std::to_string(row.line), true},
                          {std::string(row.keyword)},
                          {std::string(row.code)},
-                         {std::string(row.address)}});
+                         {std::string(row.address)},
+                         {std::to_string(row.recordCount), true},
+                         {std::string(row.error)}});
 }
 
 }  // namespace kelvora

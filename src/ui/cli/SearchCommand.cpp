@@ -77,7 +77,7 @@ int RunSearchCommand(const SearchOptions& options) {
             return ReportError("search", error.what());
         }
         for (const std::uint32_t record : outcome.matches)
-            WriteOut(RecordLine(RecordFieldsOf(records, index.Rows(), record)));
+            WriteOut(RecordLine(RecordFieldsOf(records, index, record)));
     } else {
         for (const std::uint32_t index : outcome.matches) {
             WriteOut(ToUtf8(ResultLine(records.Record(index))) + "\n");

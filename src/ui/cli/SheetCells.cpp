@@ -86,10 +86,11 @@ std::optional<std::pair<std::u16string, size_t>> CodeAtStart(std::u16string_view
 SheetCells::SheetCells(const AddressMatcher& matcher, const RecordStore& store, bool check,
                        bool english)
     : matcher_(matcher), store_(store), check_(check), english_(english) {
-    for (const AddressRow& row : matcher.Rows()) {
+    const AddressIndex& rows = matcher.Index();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const AddressRow row = rows[i];
         recordOf_.emplace(std::u16string(row.code), row.record);
-        if (row.kind != AddressRowKind::Area)
-            officeRowOf_.emplace(std::u16string(row.code), &row - matcher.Rows().data());
+        if (row.kind != AddressRowKind::Area) officeRowOf_.emplace(std::u16string(row.code), i);
     }
 }
 
@@ -114,7 +115,7 @@ bool SheetCells::OfficeAt(std::u16string_view code, const AddressMatch& match) c
     if (office == officeRowOf_.end() || match.place.empty()) return false;
     // The office's address is written as its owner writes it (２条 for 二条): the matcher reads
     // it as it reads the sheet's.
-    const AddressRow& row = matcher_.Rows()[office->second];
+    const AddressRow row = matcher_.Index()[office->second];
     std::u16string address(row.prefecture);
     address.append(row.city).append(row.town).append(row.street);
     return matcher_.Match(address).place == match.place;
@@ -207,7 +208,7 @@ std::vector<std::string> SheetCells::Cells(const SheetRow& row) {
         if (english_) cells.emplace_back();
     } else {
         const AddressMatch match = matcher_.Match(address);
-        const AddressAnswer found = AddressAnswerOf(store_, matcher_.Rows(), address, match);
+        const AddressAnswer found = AddressAnswerOf(store_, matcher_.Index(), address, match);
         const Answer answer = Decide(match, code ? code->first : written, code.has_value());
         const bool coded = !answer.code.empty();
         check = answer.check;

@@ -1,10 +1,22 @@
 // kelvora-cli's address modes end to end: lookup --by address, the spreadsheet column mode and
 // search --reading, on the address fixture's data file and index.
+#include <chrono>
+
 #include "CliRun.h"
 #include "address/AddressFixture.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kelvora::test {
 namespace {
+
+// The header of lookup --by address and address rows, and the matched record's split fields that
+// end a row of 千代田区千代田, with no office and no error.
+const std::string kAddressHeader =
+    "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\treason\tformer_name\tprefecture\t"
+    "city\ttown\tprefecture_reading\tcity_reading\ttown_reading\toffice\terror\n";
+const std::string kChiyoda = "\t東京都\t千代田区\t千代田\tトウキョウト\tチヨダク\tチヨダ\t\t\n";
 
 class CliAddress : public CliRun {
 protected:
@@ -12,6 +24,19 @@ protected:
         CliRun::SetUp();
         Write("fixture.csv", EncodeCp932(FixtureDataText() + u"eNd\r\n"));
         Write("fixture.index.tsv", FixtureIndexText());
+        // The index's date=: the data file's modified day.
+        std::filesystem::last_write_time(
+            PathOf("fixture.csv"),
+            std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds{
+                std::chrono::sys_days{std::chrono::year{2026} / 5 / 26} + std::chrono::hours{12}}));
+    }
+    // Runs an address mode and a reading search within a time and memory bound.
+    std::vector<Outcome> RunBothModes() const {
+        Write("in.txt", "東京都千代田区千代田１－１\n");
+        const std::string data = " --data " + Quoted(PathOf("fixture.csv")) + " ";
+        const std::string bound = "ulimit -v 2000000; timeout 20 env ";
+        return {RunCommand("lookup --by address" + data + Quoted(PathOf("in.txt")), bound),
+                RunCommand("search --reading" + data + "ちよだ", bound)};
     }
 };
 
@@ -24,13 +49,17 @@ TEST_F(CliAddress, LookupByAddressWritesOneRowPerLineInOrder) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(
         outcome.out,
-        "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n"
-        "1\t東京都千代田区千代田１－１\t100-0001\t東京都千代田区千代田\ttown\t１－１\t\n"
-        "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 726-0004\n"
-        "3\t\t\t\tnone\t\t\n"
-        "4\tとうきょうとちよだくちよだ\t100-0001\t東京都千代田区千代田\ttown\t\t\n"
-        "5\t東京都千代田区丸の内2-7-2 JPタワー 10F\t100-6310\t東京都千代田区丸の内ＪＰタワー\t"
-        "town\t2-7-2 JPタワー 10F\t\n");
+        kAddressHeader +
+            "1\t東京都千代田区千代田１－１\t100-0001\t東京都千代田区千代田\ttown\t１－１\t\t\t" +
+            kChiyoda +
+            "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 "
+            "726-0004\tundecided\t\t\t\t\t\t\t\t\t\n"
+            "3\t\t\t\tnone\t\t\tno_prefecture\t\t\t\t\t\t\t\t\t\n"
+            "4\tとうきょうとちよだくちよだ\t100-0001\t東京都千代田区千代田\ttown\t\t\t\t" +
+            kChiyoda +
+            "5\t東京都千代田区丸の内2-7-2 JPタワー 10F\t100-6310\t東京都千代田区丸の内ＪＰタワー\t"
+            "town\t2-7-2 JPタワー 10F\t\t\t\t東京都\t千代田区\t丸の内ＪＰタワー\tトウキョウト\t"
+            "チヨダク\tマルノウチＪＰタワー\t\t\n");
 }
 
 TEST_F(CliAddress, ColumnModeRoundTripsASpreadsheetInItsEncoding) {
@@ -197,9 +226,104 @@ TEST_F(CliAddress, WithoutAnIndexTheAddressModesSaySoAndTheRestWorks) {
     EXPECT_EQ(Run({"search", "--data", PathOf("fixture.csv"), "本町"}).status, 0);
 }
 
+#ifndef _WIN32
+TEST_F(CliAddress, AnIndexThatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string index = PathOf("fixture.index.tsv");
+    std::filesystem::remove(index);
+    ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+    for (const Outcome& outcome : RunBothModes()) {
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(index + " is not a regular file"), std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.err.find("no address index"), std::string::npos) << outcome.err;
+    }
+    std::filesystem::remove(index);
+    std::filesystem::create_symlink("/dev/zero", index);
+    for (const Outcome& outcome : RunBothModes()) {
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(index + " is not a regular file"), std::string::npos)
+            << outcome.err;
+    }
+}
+#endif
+
+TEST_F(CliAddress, AnIndexDamagedOrOfOtherDataIsRefused) {
+    const std::string good = FixtureIndexText();
+    const auto changed = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string index, error;
+    } cases[] = {
+        {changed("\t岩手県\t", "\t岩手畑\t"),
+         "fixture.index.tsv, line 1: the rows' checksum is not sum="},
+        {changed("（１０階）", "（１１階）"),
+         "fixture.index.tsv, line 1: the rows' checksum is not sum="},
+        {changed("records=" + std::to_string(FixtureRows().size()), "records=1"),
+         "fixture.index.tsv: records=1, but the data file has " +
+             std::to_string(FixtureRows().size()) + " records"},
+        {changed("date=2026-05-26", "date=9999-99-99"),
+         "fixture.index.tsv: date=9999-99-99, but the data file's date is 2026-05-26"},
+    };
+    for (const auto& c : cases) {
+        Write("fixture.index.tsv", c.index);
+        for (const Outcome& outcome : RunBothModes()) {
+            EXPECT_EQ(outcome.status, 2) << c.error;
+            EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+// The index image in the cache folder (there is one once an address mode ran).
+std::filesystem::path IndexImage(const std::filesystem::path& cache) {
+    std::filesystem::path image;
+    for (const auto& entry : std::filesystem::directory_iterator(cache / "kelvora")) {
+        if (entry.path().filename().string().starts_with("index-")) image = entry.path();
+    }
+    return image;
+}
+
+TEST_F(CliAddress, TheIndexIsTakenUpFromItsImageAndReadAgainWhenItChanges) {
+    const std::string chiyoda = "100-0001\t東京都千代田区千代田\ttown";
+    std::vector<Outcome> first = RunBothModes();
+    EXPECT_NE(first[0].out.find(chiyoda), std::string::npos) << first[0].out;
+    const std::filesystem::path image = IndexImage(cacheHome_);
+    ASSERT_FALSE(image.empty());
+    const auto written = std::filesystem::last_write_time(image);
+    std::vector<Outcome> second = RunBothModes();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].status, 0) << second[i].err;
+        EXPECT_EQ(second[i].out, first[i].out);
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(image), written) << "taken up, not written again";
+
+    // Damage in the image: found where it is read, and the image is made again.
+    {
+        std::fstream bytes(image, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(static_cast<std::streamoff>(std::filesystem::file_size(image) / 2));
+        bytes.write("\xFF\xFF\xFF\xFF", 4);
+    }
+    second = RunBothModes();
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(second[i].out, first[i].out);
+
+    // Another index of the same data: its rows, not the image's.
+    std::string rows = FixtureIndexText();
+    rows = rows.substr(rows.find('\n') + 1);
+    rows.replace(rows.find("\t千代田\t\t"), std::string("\t千代田\t\t").size(), "\t千代田二\t\t");
+    Write("fixture.index.tsv",
+          AddressIndexHeaderLine("2026-05-26", FixtureRows().size(), rows) + rows);
+    const Outcome changed = RunBothModes()[0];
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(changed.out.find(chiyoda), std::string::npos) << changed.out;
+    EXPECT_NE(std::filesystem::last_write_time(image), written);
+}
+
 TEST_F(CliAddress, AddressesGivenAsArgumentsGetARowEachAndAnExitStatusAsGrepsIs) {
     const std::string data = PathOf("fixture.csv");
-    const std::string header = "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n";
+    const std::string& header = kAddressHeader;
     const struct {
         std::vector<std::string> addresses;
         int status;
@@ -207,12 +331,17 @@ TEST_F(CliAddress, AddressesGivenAsArgumentsGetARowEachAndAnExitStatusAsGrepsIs)
     } cases[] = {
         {{"東京都千代田区千代田1-1"},
          0,
-         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\n"},
+         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\t\t" +
+             kChiyoda},
         {{"東京都千代田区千代田1-1", "府中市本町1"},
          1,
-         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\n" +
-             "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 726-0004\n"},
-        {{"--", "-どこ"}, 1, header + "1\t-どこ\t\t\tnone\t-どこ\t\n"},
+         header + "1\t東京都千代田区千代田1-1\t100-0001\t東京都千代田区千代田\ttown\t1-1\t\t\t" +
+             kChiyoda +
+             "2\t府中市本町1\t\t東京都府中市\ttown\t1\t183-0027 "
+             "726-0004\tundecided\t\t\t\t\t\t\t\t\t\n"},
+        {{"--", "-どこ"},
+         1,
+         header + "1\t-どこ\t\t\tnone\t-どこ\t\tno_prefecture\t\t\t\t\t\t\t\t\t\n"},
         {{}, 2, ""},
     };
     for (const auto& c : cases) {
@@ -233,11 +362,14 @@ TEST_F(CliAddress, ARefusedLineGetsARowThatSaysSoAndTheRunGoesOn) {
     const Outcome tsv =
         Run({"lookup", "--by", "address", "--data", PathOf("fixture.csv"), PathOf("in.txt")});
     EXPECT_EQ(tsv.status, 2);
-    EXPECT_EQ(tsv.out,
-              "line\tkeyword\tcode\taddress\tlevel\trest\tcandidates\n"
-              "1\t東京都千代田区千代田1\t100-0001\t東京都千代田区千代田\ttown\t1\t\n"
-              "2\t\t\t\tnone\t\t\n3\t\t\t\tnone\t\t\n"
-              "4\t府中市宮町1\t183-0023\t東京都府中市宮町\ttown\t1\t\n");
+    EXPECT_EQ(
+        tsv.out,
+        kAddressHeader + "1\t東京都千代田区千代田1\t100-0001\t東京都千代田区千代田\ttown\t1\t\t\t" +
+            kChiyoda +
+            "2\t\t\t\tnone\t\t\tno_prefecture\t\t\t\t\t\t\t\t\tinvalid_encoding\n"
+            "3\t\t\t\tnone\t\t\tno_prefecture\t\t\t\t\t\t\t\t\tline_too_long\n"
+            "4\t府中市宮町1\t183-0023\t東京都府中市宮町\ttown\t1\t\t\t\t東京都\t府中市\t宮町\t"
+            "トウキョウト\tフチュウシ\tミヤマチ\t\t\n");
     EXPECT_NE(tsv.err.find("line 2: "), std::string::npos) << tsv.err;
     EXPECT_NE(tsv.err.find("line 3: "), std::string::npos) << tsv.err;
 

@@ -39,6 +39,16 @@ TEST_F(CliCommandLine, TheOverviewListsEveryCommand) {
     EXPECT_EQ(bare.err, help.out);
 }
 
+// The spreadsheet task is lookup's first use in bulk: its help shows it before the line modes.
+TEST_F(CliCommandLine, LookupsHelpLeadsWithTheSpreadsheetTask) {
+    const std::string help = Run({"lookup", "--help"}).out;
+    const size_t description = help.find("\n\n") + 2;
+    EXPECT_EQ(help.find("表計算ソフトの顧客名簿に郵便番号を付けます: --column", description),
+              description)
+        << help;
+    EXPECT_LT(help.find("kelvora-cli lookup --column 住所"), help.find("Without --column")) << help;
+}
+
 TEST_F(CliCommandLine, MalformedCommandLinesNameTheCommandAndTheArgument) {
     const struct {
         std::vector<std::string> arguments;
@@ -89,7 +99,7 @@ TEST_F(CliCommandLine, OptionValuesMayFollowAnEqualsSignAndDoubleHyphenEndsOptio
     const Outcome lookup =
         RunCommand("lookup " + Quoted(data) + " --format=csv -- " + Quoted(PathOf("-")));
     EXPECT_EQ(lookup.status, 0) << lookup.err;
-    EXPECT_NE(lookup.out.find("1,1000001,100-0001,東京都千代田区千代田\r\n"), std::string::npos)
+    EXPECT_NE(lookup.out.find("1,1000001,100-0001,東京都千代田区千代田,1,\r\n"), std::string::npos)
         << lookup.out;
 }
 
