@@ -449,6 +449,43 @@ std::optional<std::u16string> FittingCode(const std::vector<std::u16string>& cod
     return fitting;
 }
 
+// The readings of a place that decide the answer, and how far they read.
+struct BestReadings {
+    std::vector<const PlaceReading*> best;  // one per city and town
+    bool anyTown = false;
+    size_t furthest = 0;
+};
+
+BestReadings ChooseReadings(const std::vector<PlaceReading>& readings) {
+    // The readings that found a town, and of those the ones that read furthest; else the cities
+    // that read furthest.
+    const auto reach = [](const PlaceReading& r) { return r.townRows ? r.townEnd : r.cityEnd; };
+    const bool anyTown = std::any_of(readings.begin(), readings.end(),
+                                     [](const PlaceReading& r) { return r.townRows != nullptr; });
+    size_t furthest = 0;
+    for (const PlaceReading& r : readings) {
+        if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
+    }
+    // At the same reach, a city read by its own name and a town by its full name before one
+    // read by another name.
+    const auto looseness = [](const PlaceReading& r) { return !r.ownName + r.looseTown; };
+    int least = 2;
+    for (const PlaceReading& r : readings) {
+        if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)
+            least = std::min(least, looseness(r));
+    }
+    std::vector<const PlaceReading*> best;
+    for (const PlaceReading& r : readings) {
+        if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
+        if (looseness(r) != least) continue;
+        if (std::none_of(best.begin(), best.end(), [&](const PlaceReading* b) {
+                return b->city == r.city && b->townKey == r.townKey;
+            }))
+            best.push_back(&r);
+    }
+    return {std::move(best), anyTown, furthest};
+}
+
 bool IsHiragana(char16_t c) { return c >= u'\u3041' && c <= u'\u3096'; }
 
 // The kana that Japan Post writes for a kanji outside its character set is one or two hiragana
@@ -1112,32 +1149,10 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         return match;
     }
 
-    // The readings that found a town, and of those the ones that read furthest; else the cities
-    // that read furthest.
-    const auto reach = [](const PlaceReading& r) { return r.townRows ? r.townEnd : r.cityEnd; };
-    const bool anyTown = std::any_of(readings.begin(), readings.end(),
-                                     [](const PlaceReading& r) { return r.townRows != nullptr; });
-    size_t furthest = 0;
-    for (const PlaceReading& r : readings) {
-        if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
-    }
-    // At the same reach, a city read by its own name and a town by its full name before one
-    // read by another name.
-    const auto looseness = [](const PlaceReading& r) { return !r.ownName + r.looseTown; };
-    int least = 2;
-    for (const PlaceReading& r : readings) {
-        if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)
-            least = std::min(least, looseness(r));
-    }
-    std::vector<const PlaceReading*> best;
-    for (const PlaceReading& r : readings) {
-        if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
-        if (looseness(r) != least) continue;
-        if (std::none_of(best.begin(), best.end(), [&](const PlaceReading* b) {
-                return b->city == r.city && b->townKey == r.townKey;
-            }))
-            best.push_back(&r);
-    }
+    const BestReadings chosenReadings = ChooseReadings(readings);
+    const bool anyTown = chosenReadings.anyTown;
+    const size_t furthest = chosenReadings.furthest;
+    const std::vector<const PlaceReading*>& best = chosenReadings.best;
 
     RowList chosen;
     bool decided = true;
