@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "address/AddressNumber.h"
+#include "postal/KanaWidth.h"
 
 namespace kelvora {
 namespace {
@@ -175,11 +176,6 @@ constexpr std::pair<char16_t, char16_t> kIdeographFolds[] = {
 #include "IdeographFolds.inc"
 };
 
-// Half-width katakana U+FF66 to U+FF9D as full-width letters.
-constexpr std::u16string_view kHalfKatakana =
-    u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
-    u"ヤユヨラリルレロワン";
-
 // Texts that fold to another once the characters are folded, longest first where they overlap.
 constexpr std::pair<std::u16string_view, std::u16string_view> kTextFolds[] = {
     {u"番丁", u"番町"},  // 和歌山市七番丁 is written 7番町 as often as not
@@ -192,9 +188,13 @@ constexpr std::u16string_view kKanjiDigits = u"〇一二三四五六七八九";
 std::array<char16_t, 0x10000> BuildFoldTable() {
     std::array<char16_t, 0x10000> table{};
     for (size_t c = 0; c < table.size(); ++c) table[c] = static_cast<char16_t>(c);
-    for (char16_t c = 0xFF01; c <= 0xFF5E; ++c) table[c] = static_cast<char16_t>(c - 0xFEE0);
-    for (char16_t c = 0x3041; c <= 0x3096; ++c) table[c] = static_cast<char16_t>(c + 0x60);
-    for (size_t i = 0; i < kHalfKatakana.size(); ++i) table[0xFF66 + i] = kHalfKatakana[i];
+    for (char16_t c = kFirstFullWidthAscii; c <= kLastFullWidthAscii; ++c) {
+        table[c] = static_cast<char16_t>(c - kFullWidthAsciiOffset);
+    }
+    for (char16_t c = u'ぁ'; c <= u'ゖ'; ++c) table[c] = ToKatakana(c);
+    // The half-width letters ｦ to ﾝ; the punctuation before them has folds of its own and the
+    // sound marks join the letter before them.
+    for (char16_t c = u'ｦ'; c <= u'ﾝ'; ++c) table[c] = FullWidthKana(c);
     for (const auto& [from, to] : kIdeographFolds) table[from] = to;
     for (const auto& [from, to] : kCharFolds) table[from] = to;
     // Folds of folds: a hiragana small letter becomes a katakana one, then a large one.
@@ -208,20 +208,6 @@ std::array<char16_t, 0x10000> BuildFoldTable() {
 const std::array<char16_t, 0x10000>& FoldTable() {
     static const std::array<char16_t, 0x10000> table = BuildFoldTable();
     return table;
-}
-
-// Letters and their voiced and semi-voiced forms, for half-width letters followed by a mark.
-constexpr std::u16string_view kVoicing =
-    u"カガキギクグケゲコゴサザシジスズセゼソゾタダチヂツヅテデトドハバヒビフブヘベホボウヴ";
-constexpr std::u16string_view kSemiVoicing = u"ハパヒピフプヘペホポ";
-
-// The voiced form of a full-width katakana letter followed by U+FF9E or U+FF9F, or 0.
-char16_t Voiced(char16_t letter, char16_t mark) {
-    const std::u16string_view pairs = mark == u'ﾞ' ? kVoicing : kSemiVoicing;
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        if (pairs[i] == letter) return pairs[i + 1];
-    }
-    return 0;
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -295,8 +281,9 @@ AddressKey MakeAddressKey(std::u16string_view text) {
         char16_t c = table[text[i]];
         if (c == 0) continue;
         folded.origin[length] = static_cast<std::uint32_t>(i);
-        if (i + 1 < text.size() && (text[i + 1] == u'ﾞ' || text[i + 1] == u'ﾟ')) {
-            if (const char16_t voiced = Voiced(c, text[i + 1])) {
+        if (i + 1 < text.size() &&
+            (text[i + 1] == kHalfWidthVoicedMark || text[i + 1] == kHalfWidthSemiVoicedMark)) {
+            if (const char16_t voiced = JoinSoundMark(c, text[i + 1])) {
                 c = table[voiced];
                 ++i;
             }

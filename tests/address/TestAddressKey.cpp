@@ -42,6 +42,7 @@ TEST(AddressKey, FoldsEveryWayOfWritingThePlaceToOneKey) {
         {u"ちよだ", u"チヨダ"},
         {u"ﾁﾖﾀﾞ", u"チヨダ"},
         {u"ﾊﾟﾝ", u"パン"},
+        {u"ﾜﾞｲﾝ", u"ヷイン"},  // as the prepared readings join it
         {u"七番丁", u"7番町"},
         {u"烏丸通り高辻下ル", u"烏丸通高辻下る"},
         {u"夷川通釜座西入ル", u"夷川通釜座西入"},
