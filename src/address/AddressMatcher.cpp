@@ -144,6 +144,7 @@ std::u16string StripTownPrefix(std::u16string key) {
 struct City {
     int prefecture = 0;
     std::u16string name;
+    std::u16string_view prefectureKey, cityKey;          // of its first place, in the index
     std::vector<std::span<const std::uint32_t>> places;  // the rows of each of its places
     std::array<bool, kScripts> named{};                  // names in the gazetteers yet
 };
@@ -171,8 +172,8 @@ struct TableCache {
     explicit TableCache(size_t cityCount) : cities(cityCount) {}
     // By row, for the rows of the cities prepared: a short list of addresses fills in few.
     std::unordered_map<std::uint32_t, TownNote> notes;
-    std::unordered_map<std::uint32_t, std::u16string> officeKeys;  // for offices: the name
-    // and what follows the numbers of its street address, which may hold the name (a building)
+    std::unordered_map<std::uint32_t, std::u16string> officeKeys;  // for offices looked at: the
+    // name and what follows the numbers of its street address, which may hold it (a building)
     std::unordered_map<std::uint32_t, std::u16string> streetKeys;
     std::vector<std::unique_ptr<CityTables>> cities;
 };
@@ -259,6 +260,7 @@ private:
     std::optional<std::uint32_t> FindBuildingFloor(const CityTables& city,
                                                    const PlaceReading& reading,
                                                    std::u16string_view rest) const;
+    const std::u16string& KeyedOffice(std::uint32_t row) const;
     std::optional<std::uint32_t> FindOffice(const CityTables& city, const PlaceReading& reading,
                                             std::u16string_view rest,
                                             std::u16string_view leadingCode) const;
@@ -304,6 +306,8 @@ int AddressMatcher::Tables::AddCity(const AddressPlace& row, int prefecture) {
         City& city = cities.emplace_back();
         city.prefecture = prefecture;
         city.name = name;
+        city.prefectureKey = row.prefectureKey;
+        city.cityKey = row.cityKey;
     }
     const std::array<std::u16string_view, kScripts> keys{row.cityKey, row.cityKanaKey};
     for (int script = 0; script < kScripts; ++script) {
@@ -338,8 +342,8 @@ void AddressMatcher::Tables::AddOtherCityNames() {
     const size_t count = cities.size();
     for (size_t id = 0; id < count; ++id) {
         const City& city = cities[id];
-        const std::u16string prefecture = AddressKeyText(prefectures[city.prefecture]);
-        const std::u16string key = AddressKeyText(city.name).substr(prefecture.size());
+        const std::u16string prefecture(city.prefectureKey);
+        const std::u16string key(city.cityKey);
         byName[prefecture + key].push_back(static_cast<int>(id));
         // A city or Tokyo's ward without its 市 or 区 (富士宮三園平, 世田谷奥沢).
         const bool plainCity = key.back() == kCityEnd && key.find(kCityEnd) + 1 == key.size();
@@ -356,8 +360,14 @@ void AddressMatcher::Tables::AddOtherCityNames() {
         AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
         byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
     }
+    // The former municipalities' rows name few prefectures, one after another.
+    std::u16string_view prefectureName;
+    std::u16string prefecture;
     for (const FormerMunicipality& former : FormerMunicipalities()) {
-        const std::u16string prefecture = AddressKeyText(former.prefecture);
+        if (former.prefecture != prefectureName) {
+            prefectureName = former.prefecture;
+            prefecture = AddressKeyText(prefectureName);
+        }
         const auto found = byName.find(prefecture + AddressKeyText(former.current));
         if (found == byName.end()) continue;
         const std::u16string key = AddressKeyText(former.former);
@@ -407,8 +417,6 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
     slot = std::make_unique<CityTables>();
     CityTables& city = *slot;
     auto& notes = cache->notes;
-    auto& officeKeys = cache->officeKeys;
-    auto& streetKeys = cache->streetKeys;
     // A city of several places (offices carry no readings) reads its rows in file order.
     RowList cityRows;
     for (const std::span<const std::uint32_t> place : cities[cityId].places)
@@ -416,13 +424,10 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
     std::sort(cityRows.begin(), cityRows.end());
     for (const std::uint32_t i : cityRows) {
         const AddressRow& row = rows[i];
-        const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
+        const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::Office) {
-            officeKeys[i] = OfficeKey(row.office);
-            const std::u16string street = OfficeKey(row.street);
-            streetKeys[i] = street.substr(ReadAddressNumbers(street, false).end);
-            if (officeKeys[i].size() >= 2) city.offices[townKey].push_back(i);
+            city.offices[townKey].push_back(i);
             continue;
         }
         const std::u16string noteKey = AddressKeyText(row.note);
@@ -696,6 +701,19 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
     return unknownFloor;
 }
 
+// An office's key, and its street's, made when an address first looks in its town: most
+// offices of a city are never looked at.
+const std::u16string& AddressMatcher::Tables::KeyedOffice(std::uint32_t row) const {
+    const auto [found, added] = cache->officeKeys.try_emplace(row);
+    if (added) {
+        const AddressRow office = rows[row];
+        found->second = OfficeKey(office.office);
+        const std::u16string street = OfficeKey(office.street);
+        cache->streetKeys[row] = street.substr(ReadAddressNumbers(street, false).end);
+    }
+    return found->second;
+}
+
 std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
     const CityTables& city, const PlaceReading& reading, std::u16string_view rest,
     std::u16string_view leadingCode) const {
@@ -703,14 +721,19 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
     auto& streetKeys = cache->streetKeys;
     const auto found = city.offices.find(reading.townKey);
     if (found == city.offices.end()) return std::nullopt;
+    // A name of one character names no office.
+    RowList offices;
     for (std::uint32_t row : found->second) {
+        if (KeyedOffice(row).size() >= 2) offices.push_back(row);
+    }
+    for (std::uint32_t row : offices) {
         if (rows[row].code == leadingCode) return row;
     }
     const std::u16string restKey = OfficeKey(rest);
     const std::u16string_view afterNumbers =
         std::u16string_view(restKey).substr(ReadAddressNumbers(restKey, false).end);
     std::optional<std::uint32_t> named;
-    for (std::uint32_t row : found->second) {
+    for (std::uint32_t row : offices) {
         // The name after the office's own building, which may hold the name.
         const std::u16string_view after = afterNumbers.starts_with(streetKeys[row])
                                               ? afterNumbers.substr(streetKeys[row].size())
