@@ -1104,7 +1104,19 @@ AddressMatcher::AddressMatcher(AddressIndex index) : tables_(std::make_unique<Ta
     tables_->Build();
     tables_->cache = std::make_unique<TableCache>(tables_->cities.size());
 }
-AddressMatcher::~AddressMatcher() = default;
+namespace {
+bool tablesLeftToProcessEnd = false;
+}  // namespace
+
+void AddressMatcher::LeaveTablesToProcessEnd() { tablesLeftToProcessEnd = true; }
+
+AddressMatcher::~AddressMatcher() {
+    if (!tablesLeftToProcessEnd || tables_ == nullptr) return;
+    const AddressIndex index = std::move(tables_->rows);
+    // Held from static storage, so that a leak checker finds them reachable.
+    static auto* const left = new std::vector<std::unique_ptr<Tables>>;
+    left->push_back(std::move(tables_));
+}
 AddressMatcher::AddressMatcher(AddressMatcher&&) noexcept = default;
 AddressMatcher& AddressMatcher::operator=(AddressMatcher&&) noexcept = default;
 
