@@ -126,20 +126,32 @@ def test_one_handle_serves_several_threads(data):
             assert [record.to_dict() for record in lookup.result()] == codes
 
 
+def command_line_error(data_file):
+    """What kelvora-cli address says of the data file, without its "kelvora-cli address: "."""
+    run = subprocess.run([os.environ["KELVORA_TEST_CLI"], "address", "--data", str(data_file),
+                          "東京都"], capture_output=True, text=True)
+    assert run.returncode == 2
+    return run.stderr.removeprefix("kelvora-cli address: ").rstrip("\n")
+
+
 def test_a_missing_data_file_is_the_command_lines_error(tmp_path):
     missing = tmp_path / "none.CSV"
-    with pytest.raises(kelvora.Error, match="/ no data file: " + str(missing)):
+    with pytest.raises(kelvora.Error) as raised:
         kelvora.open(missing)
+    assert str(raised.value) == command_line_error(missing)
+    assert "/ no data file: " + str(missing) in str(raised.value)
 
 
 def test_a_data_file_without_its_index_is_the_command_lines_error(data, tmp_path):
     alone = tmp_path / "qlKEN_ALL.CSV"
     shutil.copyfile(data.path, alone)
-    with pytest.raises(kelvora.Error, match="/ no address index: prepare the data"):
+    with pytest.raises(kelvora.Error) as raised:
         kelvora.open(str(alone))
+    assert str(raised.value) == command_line_error(alone)
+    assert "/ no address index: prepare the data" in str(raised.value)
 
 
-def test_a_damaged_index_names_the_file_and_the_line(data, tmp_path):
+def test_a_damaged_index_is_the_command_lines_error(data, tmp_path):
     copy = tmp_path / "qlKEN_ALL.CSV"
     shutil.copyfile(data.path, copy)
     index = os.path.splitext(data.path)[0] + ".index.tsv"
@@ -147,9 +159,10 @@ def test_a_damaged_index_names_the_file_and_the_line(data, tmp_path):
         lines = source.readlines()
     lines[2] = "x\t" + lines[2].split("\t", 1)[1]
     (tmp_path / "qlKEN_ALL.index.tsv").write_text("".join(lines), encoding="utf-8")
-    # The header's checksum of the rows finds the damage.
-    with pytest.raises(kelvora.Error, match=r"qlKEN_ALL\.index\.tsv, line 1: the rows' checksum"):
+    with pytest.raises(kelvora.Error) as raised:
         kelvora.open(copy)
+    assert str(raised.value) == command_line_error(copy)
+    assert str(tmp_path / "qlKEN_ALL.index.tsv") + ", line " in str(raised.value)
 
 
 def test_the_type_stub_names_what_the_module_has():
