@@ -153,8 +153,10 @@ struct City {
 struct CityTables {
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
-    std::array<KeyMap, kScripts> towns;
+    std::array<KeyMap, kScripts> towns;  // by reading once an address in kana names the city
     std::array<size_t, kScripts> longestTown{};
+    RowList namedRows;  // the rows of its towns by name, which have readings
+    bool readingsAdded = false;
     // Towns by names people write for them: without their 町 or 村 (弘明寺 for 弘明寺町), or
     // without the old town's name in front (三崎町 for 神田三崎町); a name two towns would share
     // is in neither.
@@ -253,6 +255,7 @@ private:
     static void AddTown(CityTables& city, Script script, const std::u16string& key,
                         std::uint32_t row);
     const CityTables& Prepared(int cityId) const;
+    const CityTables& Prepared(int cityId, Script script) const;
     std::optional<PlaceReading> FindTown(const std::u16string& text, Script script,
                                          const CityName& name, size_t at) const;
     Decision Decide(const std::u16string& text, const PlaceReading& reading, Script script,
@@ -448,7 +451,7 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
             continue;
         }
         AddTown(city, kWritten, townKey, i);
-        AddTown(city, kRead, AddressKeyText(row.townKana), i);
+        city.namedRows.push_back(i);
     }
     // A building with codes per floor lies in a town of the same city whose name starts its own.
     for (const auto& [key, list] : city.towns[kWritten]) {
@@ -490,6 +493,18 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
         city.longestLooseTown = std::max(city.longestLooseTown, name.size());
         city.looseTowns.emplace(name, std::move(list));
     }
+    return city;
+}
+
+// The city's tables with its towns by reading where the address is read in kana: most addresses
+// are written in kanji, and their cities need no readings.
+const CityTables& AddressMatcher::Tables::Prepared(int cityId, Script script) const {
+    Prepared(cityId);
+    CityTables& city = *cache->cities[cityId];
+    if (script != kRead || city.readingsAdded) return city;
+    city.readingsAdded = true;
+    for (const std::uint32_t row : city.namedRows)
+        AddTown(city, kRead, AddressKeyText(rows[row].townKana), row);
     return city;
 }
 
@@ -564,7 +579,7 @@ bool ReadsLoosely(const std::u16string& text, size_t from, bool hokkaido) {
 std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16string& text,
                                                              Script script, const CityName& name,
                                                              size_t at) const {
-    const CityTables& city = Prepared(name.city);
+    const CityTables& city = Prepared(name.city, script);
     // No probe needs more than the longest name of a town, which bounds the cost of an address.
     const size_t longest =
         std::max(city.longestTown[script], script == kWritten ? city.longestLooseTown : 0);
@@ -850,7 +865,7 @@ bool OneCharacterAway(std::u16string_view written, std::u16string_view name) {
 RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const PlaceReading& reading,
                                           Script script) const {
     auto& notes = cache->notes;
-    const CityTables& city = Prepared(reading.city);
+    const CityTables& city = Prepared(reading.city, script);
     std::u16string_view written = std::u16string_view(text).substr(reading.cityEnd);
     for (std::u16string_view prefix : kTownPrefixes) {
         if (written.starts_with(prefix)) written.remove_prefix(prefix.size());
