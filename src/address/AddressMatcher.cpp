@@ -399,6 +399,8 @@ void AddressMatcher::Tables::AddTown(CityTables& city, Script script, const std:
 void AddressMatcher::Tables::Build() {
     const std::vector<AddressPlace> places = rows.Places();
     cities.reserve(places.size());
+    // A city goes by a few names: a table of that size is not rehashed while it fills.
+    for (Gazetteer& gazetteer : gazetteers) gazetteer.cities.reserve(places.size() * 2);
     int prefecture = -1;
     for (size_t i = 0; i < places.size(); ++i) {
         const AddressPlace& place = places[i];
