@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program: cross-builds it with MinGW-w64, then runs under Wine the core tests, the
 # tests of the Win32 services and the calling-program tests against dist/windows/Kelvora/kelvora.exe,
-# then checks the zip's tool with the sample caller, and the installer: an install through its pages
+# then checks the zip's tool with the sample caller and its prepare with inputs that give no town
+# area, and the installer: an install through its pages
 # whose last page starts Kelvora; a silent install to a chosen
 # folder, which is remembered; a second install that upgrades the first in place; an upgrade and
 # an uninstall while the program runs, which change nothing and fail; an uninstall that removes
@@ -99,6 +100,26 @@ timeout 120 wine "$unzipped/Kelvora/kelvora.exe" '受注入力>>>100-0001' || tr
 timeout 120 wineserver -w
 check "the zip's tool wrote no hand-off file in $settings" \
   grep -q '^100-0001' "$settings/rvtC.sys"
+
+echo "== wine: prepare refuses an input without a town area and keeps the old files"
+prepare=$root/prepare
+rm -rf "$prepare"
+mkdir -p "$prepare/out" "$prepare/zip"
+: >"$prepare/empty.csv"
+printf '\r\n\r\n' >"$prepare/blank.csv"
+: >"$prepare/zip/KEN_ALL.CSV"
+(cd "$prepare/zip" && zip -q ../empty.zip KEN_ALL.CSV)
+for input in empty.csv blank.csv empty.zip; do
+  printf 'old data' >"$prepare/out/qlKEN_ALL.CSV"
+  printf 'old index' >"$prepare/out/qlKEN_ALL.index.tsv"
+  code=0
+  timeout 120 wine "$unzipped/Kelvora/kelvora-cli.exe" prepare --ken-all "$(winepath -w "$prepare/$input")" \
+    -o "$(winepath -w "$prepare/out/qlKEN_ALL.CSV")" 2>"$prepare/errors" || code=$?
+  check "prepare of $input did not end with exit code 2 (it gave $code)" test "$code" == 2
+  check "prepare of $input did not say it read no town area" grep -q 'no town area record' "$prepare/errors"
+  check "prepare of $input changed the data file" test "$(cat "$prepare/out/qlKEN_ALL.CSV")" == 'old data'
+  check "prepare of $input changed the index" test "$(cat "$prepare/out/qlKEN_ALL.index.tsv")" == 'old index'
+done
 
 echo "== wine: the zip and the installer carry the documents and the sample caller's source"
 for file in kelvora.exe kelvora-cli.exe qlKEN_ALL.CSV ravto.htm README.txt LICENSE.txt \

@@ -1,8 +1,13 @@
 #pragma once
-// Reading Japan Post's files: whole-file reads, encoding recognition and line splitting.
+// Reading Japan Post's files: files read in pieces, encoding recognition and line splitting.
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "prepare/InputPieces.h"
 
 namespace kelvora {
 
@@ -10,8 +15,29 @@ namespace kelvora {
 // 20 MB, so a file many times that size is not one of its files.
 inline constexpr size_t kMaxInputBytes = size_t{256} << 20;
 
-// The bytes of a whole file; throws InputError naming the path when it cannot be read, is not a
-// regular file or is larger than kMaxInputBytes.
+// The longest line read: Japan Post's lines are under 1 KB.
+inline constexpr size_t kMaxInputLineBytes = size_t{64} << 10;
+
+// A file read in pieces. Throws InputError naming the path when it is not a regular file, cannot
+// be opened or read, or holds more than kMaxInputBytes.
+class FilePieces final : public InputPieces {
+public:
+    explicit FilePieces(const std::filesystem::path& path);
+    std::string_view Next() override;
+    // The first piece, which the next call of Next gives again.
+    std::string_view Head();
+
+private:
+    [[noreturn]] void ThrowTooLarge() const;
+
+    std::filesystem::path path_;
+    std::ifstream in_;
+    std::string piece_;
+    size_t total_ = 0;
+    bool headHeld_ = false;
+};
+
+// The bytes of a whole file, with FilePieces's errors.
 std::string ReadInputBytes(const std::filesystem::path& path);
 
 // A path from UTF-8 text (the command-line program's arguments are UTF-8 on every platform), and a
@@ -25,31 +51,30 @@ std::string DisplayName(const std::filesystem::path& path);
 // UTF-8 text is brought to CP932's forms (MapToCp932Forms), so that KEN_ALL.CSV and
 // utf_ken_all.csv give the same records.
 std::u16string DecodeJapanPostText(std::string_view bytes);
+// The bytes (without a byte-order mark) as UTF-8 or as CP932, as DecodeJapanPostText decodes them.
+std::u16string DecodeInputBytes(std::string_view bytes, bool utf8);
 
 // Replaces the characters whose CP932 form is another character (U+2212 MINUS SIGN becomes
 // U+FF0D －, U+301C WAVE DASH U+FF5E ～; also ‖ —, ¢ £ ¬) by that character.
 void MapToCp932Forms(std::u16string& text);
 
-void ThrowUndecodableLine(const std::string& sourceName, size_t lineNumber);
+// Called with each non-empty line of an input and its number, from 1.
+using InputLineVisitor = std::function<void(std::u16string_view line, size_t lineNumber)>;
 
-// Calls onLine(line, lineNumber) for each non-empty line; LF or CR LF ends a line. Throws
-// InputError naming the line when it holds U+FFFD, the mark of bytes that could not be decoded.
-template <typename OnLine>
-void ForEachInputLine(std::u16string_view text, const std::string& sourceName, OnLine onLine) {
-    size_t start = 0;
-    size_t lineNumber = 0;
-    while (start < text.size()) {
-        const size_t lf = text.find(u'\n', start);
-        const size_t end = lf == std::u16string_view::npos ? text.size() : lf;
-        std::u16string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
-        ++lineNumber;
-        if (line.find(u'\uFFFD') != std::u16string_view::npos) {
-            ThrowUndecodableLine(sourceName, lineNumber);
-        }
-        if (!line.empty()) onLine(line, lineNumber);
-        start = end + 1;
-    }
-}
+// Gives onLine the line without its CR unless it is empty. Throws InputError naming the line
+// when it holds U+FFFD, the mark of bytes that could not be decoded.
+void VisitInputLine(std::u16string_view line, size_t lineNumber, const std::string& sourceName,
+                    const InputLineVisitor& onLine);
+
+// Calls onLine for each non-empty line of decoded text; LF or CR LF ends a line (VisitInputLine).
+void ForEachInputLine(std::u16string_view text, const std::string& sourceName,
+                      const InputLineVisitor& onLine);
+
+// Calls onLine for each non-empty line of the input that open() streams, decoded as
+// DecodeJapanPostText decodes the whole input, holding one line at a time: the input is read
+// twice, first to tell its encoding, then to decode it line by line. Throws InputError naming the
+// line (sourceName) that is longer than kMaxInputLineBytes or cannot be decoded.
+void ForEachStreamedLine(const std::function<std::unique_ptr<InputPieces>()>& open,
+                         const std::string& sourceName, const InputLineVisitor& onLine);
 
 }  // namespace kelvora

@@ -1,6 +1,5 @@
 #include "prepare/JapanPostInput.h"
 
-#include "prepare/InputText.h"
 #include "prepare/ZipEntry.h"
 
 namespace kelvora {
@@ -14,16 +13,28 @@ bool HasZipName(const std::filesystem::path& path) {
 
 }  // namespace
 
-JapanPostText ReadJapanPostFile(const std::filesystem::path& path, std::string_view expected) {
-    const std::string name = DisplayName(path);
-    const std::string bytes = ReadInputBytes(path);
-    if (!HasZipName(path) && !LooksLikeZip(bytes)) {
-        return {DecodeJapanPostText(bytes), name, FileDataDay(path)};
+JapanPostFile::JapanPostFile(const std::filesystem::path& path, std::string_view expected)
+    : path_(path), expected_(expected), sourceName_(DisplayName(path)) {
+    FilePieces file(path);
+    zip_ = HasZipName(path) || LooksLikeZip(file.Head());
+    if (!zip_) {
+        day_ = FileDataDay(path);
+        return;
     }
-    ZipEntry entry = ReadCsvZipEntry(bytes, name, expected, kMaxInputBytes);
-    std::string sourceName = name + " (" + entry.name + ")";
-    const DataDay day = CheckedDataDay(entry.written, sourceName);
-    return {DecodeJapanPostText(entry.bytes), std::move(sourceName), day};
+    archive_ = ReadAllBytes(file);
+    const ZipEntryPieces entry(archive_, sourceName_, expected_, kMaxInputBytes);
+    sourceName_ += " (" + entry.EntryName() + ")";
+    day_ = CheckedDataDay(entry.Written(), sourceName_);
+}
+
+std::unique_ptr<InputPieces> JapanPostFile::Open() const {
+    if (!zip_) return std::make_unique<FilePieces>(path_);
+    return std::make_unique<ZipEntryPieces>(archive_, DisplayName(path_), expected_,
+                                            kMaxInputBytes);
+}
+
+void JapanPostFile::ForEachLine(const InputLineVisitor& onLine) const {
+    ForEachStreamedLine([this] { return Open(); }, sourceName_, onLine);
 }
 
 }  // namespace kelvora

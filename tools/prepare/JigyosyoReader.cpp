@@ -1,5 +1,7 @@
 #include "prepare/JigyosyoReader.h"
 
+#include <functional>
+
 #include "desktop/AnsiCodec.h"
 #include "prepare/CsvFields.h"
 #include "prepare/InputError.h"
@@ -29,24 +31,11 @@ RecordKind ParseKind(std::u16string_view kind, const std::string& sourceName, si
         "the kind \"" + ToUtf8(kind) + "\" is neither 0 (office) nor 1 (post-office box)");
 }
 
-}  // namespace
-
-std::u16string OfficeAddress(std::u16string_view prefecture, std::u16string_view city,
-                             std::u16string_view town, std::u16string_view street,
-                             std::u16string_view name) {
-    std::u16string address;
-    address.reserve(prefecture.size() + city.size() + town.size() + street.size() + 1 +
-                    name.size());
-    address.append(prefecture).append(city).append(town).append(street);
-    address += u'\u3000';
-    address.append(name);
-    return address;
-}
-
-void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
-                  std::vector<PostalRecord>& records) {
+// forEachLine(onLine) calls onLine for each non-empty line of the file.
+void ReadJigyosyoLines(const std::function<void(const InputLineVisitor&)>& forEachLine,
+                       const std::string& sourceName, std::vector<PostalRecord>& records) {
     RecordCollector collector(records);
-    ForEachInputLine(text, sourceName, [&](std::u16string_view line, size_t lineNumber) {
+    forEachLine([&](std::u16string_view line, size_t lineNumber) {
         const auto row =
             ParsePostalCsvRow(line, kColumns, kCodeColumn, "JIGYOSYO", sourceName, lineNumber);
         AddressParts parts;
@@ -63,10 +52,32 @@ void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
     });
 }
 
+}  // namespace
+
+std::u16string OfficeAddress(std::u16string_view prefecture, std::u16string_view city,
+                             std::u16string_view town, std::u16string_view street,
+                             std::u16string_view name) {
+    std::u16string address;
+    address.reserve(prefecture.size() + city.size() + town.size() + street.size() + 1 +
+                    name.size());
+    address.append(prefecture).append(city).append(town).append(street);
+    address += u'\u3000';
+    address.append(name);
+    return address;
+}
+
+void ReadJigyosyo(std::u16string_view text, const std::string& sourceName,
+                  std::vector<PostalRecord>& records) {
+    ReadJigyosyoLines(
+        [&](const InputLineVisitor& onLine) { ForEachInputLine(text, sourceName, onLine); },
+        sourceName, records);
+}
+
 DataDay ReadJigyosyoFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
-    const JapanPostText input = ReadJapanPostFile(path, "JIGYOSYO.CSV");
-    ReadJigyosyo(input.text, input.sourceName, records);
-    return input.day;
+    const JapanPostFile input(path, "JIGYOSYO.CSV");
+    ReadJigyosyoLines([&](const InputLineVisitor& onLine) { input.ForEachLine(onLine); },
+                      input.SourceName(), records);
+    return input.Day();
 }
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #include "prepare/KenAllReader.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "prepare/CleanTownArea.h"
@@ -80,13 +81,12 @@ PostalRecord AreaRecord(const TownRow& row) {
             RecordKind::Area, std::move(parts)};
 }
 
-}  // namespace
-
-void ReadKenAll(std::u16string_view text, const std::string& sourceName,
-                std::vector<PostalRecord>& records) {
+// forEachLine(onLine) calls onLine for each non-empty line of the file.
+void ReadKenAllLines(const std::function<void(const InputLineVisitor&)>& forEachLine,
+                     const std::string& sourceName, std::vector<PostalRecord>& records) {
     RecordCollector collector(records);
     std::optional<TownRow> open;
-    ForEachInputLine(text, sourceName, [&](std::u16string_view line, size_t lineNumber) {
+    forEachLine([&](std::u16string_view line, size_t lineNumber) {
         TownRow row = ParseRow(line, sourceName, lineNumber);
         if (open) {
             // The flags are copied onto every part, so only the brackets tell a split town area.
@@ -109,10 +109,20 @@ void ReadKenAll(std::u16string_view text, const std::string& sourceName,
     }
 }
 
+}  // namespace
+
+void ReadKenAll(std::u16string_view text, const std::string& sourceName,
+                std::vector<PostalRecord>& records) {
+    ReadKenAllLines(
+        [&](const InputLineVisitor& onLine) { ForEachInputLine(text, sourceName, onLine); },
+        sourceName, records);
+}
+
 DataDay ReadKenAllFile(const std::filesystem::path& path, std::vector<PostalRecord>& records) {
-    const JapanPostText input = ReadJapanPostFile(path, "KEN_ALL.CSV or utf_ken_all.csv");
-    ReadKenAll(input.text, input.sourceName, records);
-    return input.day;
+    const JapanPostFile input(path, "KEN_ALL.CSV or utf_ken_all.csv");
+    ReadKenAllLines([&](const InputLineVisitor& onLine) { input.ForEachLine(onLine); },
+                    input.SourceName(), records);
+    return input.Day();
 }
 
 }  // namespace kelvora

@@ -1,7 +1,5 @@
 #include "prepare/ZipEntry.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -23,6 +21,11 @@ constexpr std::uint16_t kEncryptedFlag = 1;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
+constexpr size_t kPieceBytes = 65536;
+
+[[noreturn]] void ThrowDamaged(const std::string& archiveName, const std::string& what) {
+    throw InputError(archiveName + " is not a zip archive as Japan Post publishes it: " + what);
+}
 
 // Little-endian fields at fixed offsets; every read is checked against the archive's end.
 class Bytes {
@@ -37,9 +40,7 @@ public:
     }
     size_t Size() const { return bytes_.size(); }
 
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw InputError(name_ + " is not a zip archive as Japan Post publishes it: " + what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { ThrowDamaged(name_, what); }
 
 private:
     void Need(size_t at, size_t size) const {
@@ -110,28 +111,6 @@ bool IsCsvName(std::string_view name) {
                       [](char a, char b) { return a == (b | 0x20); });
 }
 
-std::string Inflate(const Bytes& zip, const std::string& entryName, std::string_view compressed,
-                    size_t size) {
-    std::string out(size, '\0');
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) zip.Fail("zlib could not start");
-    // zlib takes at most 4 GiB at a time, more than any entry accepted here.
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const size_t written = size - stream.avail_out;
-    inflateEnd(&stream);
-    if (result == Z_BUF_ERROR && written == size) {
-        zip.Fail(entryName + " inflates to more than the " + std::to_string(size) +
-                 " bytes the archive states");
-    }
-    if (result != Z_STREAM_END) zip.Fail(entryName + "'s compressed data is damaged");
-    if (written != size) zip.Fail(entryName + " inflates to fewer bytes than the archive states");
-    return out;
-}
-
 std::chrono::year_month_day DosDate(std::uint16_t date) {
     return std::chrono::year{1980 + (date >> 9)} / std::chrono::month{(date >> 5) & 0xFu} /
            std::chrono::day{date & 0x1Fu};
@@ -143,9 +122,10 @@ bool LooksLikeZip(std::string_view bytes) {
     return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06");
 }
 
-ZipEntry ReadCsvZipEntry(std::string_view archive, const std::string& archiveName,
-                         std::string_view expected, size_t maxBytes) {
-    const Bytes zip(archive, archiveName);
+ZipEntryPieces::ZipEntryPieces(std::string_view archive, std::string archiveName,
+                               std::string_view expected, size_t maxBytes)
+    : archiveName_(std::move(archiveName)) {
+    const Bytes zip(archive, archiveName_);
     std::optional<CentralEntry> found;
     for (CentralEntry& entry : ReadDirectory(zip)) {
         if (!IsCsvName(entry.name)) continue;
@@ -157,33 +137,88 @@ ZipEntry ReadCsvZipEntry(std::string_view archive, const std::string& archiveNam
     }
     if (!found) zip.Fail("it holds no CSV file; " + std::string(expected) + " is expected");
     const CentralEntry& entry = *found;
-    const std::string& entryName = entry.name;
-    if (entry.flags & kEncryptedFlag) zip.Fail(entryName + " is encrypted");
+    entryName_ = entry.name;
+    if (entry.flags & kEncryptedFlag) zip.Fail(entryName_ + " is encrypted");
     if (entry.method != kStored && entry.method != kDeflated) {
-        zip.Fail(entryName + " is compressed by method " + std::to_string(entry.method) +
+        zip.Fail(entryName_ + " is compressed by method " + std::to_string(entry.method) +
                  ", not deflate");
     }
     if (entry.size > maxBytes || entry.size == kZip64Marker) {
-        throw InputError(archiveName + ": " + entryName + " inflates to " +
+        throw InputError(archiveName_ + ": " + entryName_ + " inflates to " +
                          std::to_string(entry.size) + " bytes, more than the " +
                          std::to_string(maxBytes >> 20) +
                          " MiB that any of Japan Post's files comes near; it was not unpacked");
     }
     const size_t local = entry.localOffset;
-    if (zip.U32(local) != kLocalHeader) zip.Fail(entryName + "'s local header is damaged");
+    if (zip.U32(local) != kLocalHeader) zip.Fail(entryName_ + "'s local header is damaged");
     const size_t dataAt = local + kLocalHeaderSize + zip.U16(local + 26) + zip.U16(local + 28);
-    const std::string_view stored = zip.Span(dataAt, entry.compressedSize);
-    std::string bytes;
-    if (entry.method == kStored) {
-        if (entry.compressedSize != entry.size) zip.Fail(entryName + "'s sizes disagree");
-        bytes = std::string(stored);
-    } else {
-        bytes = Inflate(zip, entryName, stored, entry.size);
+    stored_ = zip.Span(dataAt, entry.compressedSize);
+    deflated_ = entry.method == kDeflated;
+    if (!deflated_ && entry.compressedSize != entry.size)
+        zip.Fail(entryName_ + "'s sizes disagree");
+    statedCrc_ = entry.crc;
+    statedSize_ = entry.size;
+    written_ = DosDate(entry.dosDate);
+    crc_ = crc32(0L, Z_NULL, 0);
+    if (deflated_) {
+        if (inflateInit2(&zlib_, -MAX_WBITS) != Z_OK) zip.Fail("zlib could not start");
+        zlibStarted_ = true;
+        // zlib takes at most 4 GiB at a time, more than any archive read here.
+        zlib_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored_.data()));
+        zlib_.avail_in = static_cast<uInt>(stored_.size());
+        piece_.resize(kPieceBytes);
     }
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
-                            static_cast<uInt>(bytes.size()));
-    if (crc != entry.crc) zip.Fail(entryName + "'s checksum (CRC-32) does not match");
-    return {entryName, std::move(bytes), DosDate(entry.dosDate)};
+}
+
+ZipEntryPieces::~ZipEntryPieces() {
+    if (zlibStarted_) inflateEnd(&zlib_);
+}
+
+void ZipEntryPieces::Fail(const std::string& what) const { ThrowDamaged(archiveName_, what); }
+
+std::string_view ZipEntryPieces::InflatePiece() {
+    if (zlibEnded_) return {};
+    zlib_.next_out = reinterpret_cast<Bytef*>(piece_.data());
+    zlib_.avail_out = static_cast<uInt>(piece_.size());
+    const int result = inflate(&zlib_, Z_NO_FLUSH);
+    const size_t written = piece_.size() - zlib_.avail_out;
+    if (result == Z_STREAM_END) {
+        zlibEnded_ = true;
+    } else if (result != Z_OK || written == 0) {
+        Fail(entryName_ + "'s compressed data is damaged");
+    }
+    return std::string_view(piece_).substr(0, written);
+}
+
+std::string_view ZipEntryPieces::Next() {
+    if (ended_) return {};
+    const std::string_view piece =
+        deflated_ ? InflatePiece()
+                  : stored_.substr(produced_, std::min(kPieceBytes, stored_.size() - produced_));
+    produced_ += piece.size();
+    if (produced_ > statedSize_) {
+        Fail(entryName_ + " inflates to more than the " + std::to_string(statedSize_) +
+             " bytes the archive states");
+    }
+    if (!piece.empty()) {
+        // Not for the empty end: crc32 given no bytes returns its initial value.
+        crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(piece.data()),
+                     static_cast<uInt>(piece.size()));
+        return piece;
+    }
+    ended_ = true;
+    if (produced_ != statedSize_) {
+        Fail(entryName_ + " inflates to fewer bytes than the archive states");
+    }
+    if (crc_ != statedCrc_) Fail(entryName_ + "'s checksum (CRC-32) does not match");
+    return piece;
+}
+
+ZipEntry ReadCsvZipEntry(std::string_view archive, const std::string& archiveName,
+                         std::string_view expected, size_t maxBytes) {
+    ZipEntryPieces stream(archive, archiveName, expected, maxBytes);
+    std::string bytes = ReadAllBytes(stream);
+    return {stream.EntryName(), std::move(bytes), stream.Written()};
 }
 
 }  // namespace kelvora

@@ -1,5 +1,9 @@
 #include "desktop/win32/Win32Desktop.h"
 
+#include <shlwapi.h>
+
+#include <algorithm>
+
 #include "desktop/AnsiCodec.h"
 #include "desktop/win32/WideText.h"
 
@@ -53,7 +57,38 @@ void Win32Desktop::ShowMessage(const std::u16string& text, MessageIcon icon,
 
 void Win32Desktop::Beep() { MessageBeep(MB_OK); }
 
+namespace {
+
+// The key under which Windows registers what opens the target: a web address's scheme ("https"),
+// or the extension of a file or file: address (".htm"); empty when it has neither.
+std::wstring ViewerKey(std::wstring_view target) {
+    const size_t colon = target.find(L':');
+    // One letter before the colon is a drive.
+    const bool scheme =
+        colon != std::wstring_view::npos && colon > 1 && target.find_first_of(L"\\/") > colon;
+    if (scheme && _wcsnicmp(target.data(), L"file:", 5) != 0) {
+        return std::wstring(target.substr(0, colon));
+    }
+    std::wstring_view path = target.substr(0, target.find_first_of(L"#?"));
+    path.remove_prefix(std::min(path.size(), path.find_last_of(L"\\/") + 1));
+    const size_t dot = path.find_last_of(L'.');
+    return dot == std::wstring_view::npos ? std::wstring() : std::wstring(path.substr(dot));
+}
+
+}  // namespace
+
 void Win32Desktop::OpenWithShell(const std::u16string& target) {
+    // rundll32 answers nothing when no program opens the target (no web browser), so the
+    // association is looked up first.
+    if (const std::wstring key = ViewerKey(Wide(target)); !key.empty()) {
+        DWORD size = 0;
+        const HRESULT found = AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_COMMAND,
+                                                key.c_str(), L"open", nullptr, &size);
+        if (found != S_OK && found != S_FALSE) {
+            throw ViewerError(ToUtf8(target),
+                              "no program is registered to open " + ToUtf8(FromWide(key)));
+        }
+    }
     std::wstring command = L"rundll32.exe url.dll,FileProtocolHandler " + Wide(target);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

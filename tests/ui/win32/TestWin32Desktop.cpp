@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "desktop/AnsiCodec.h"
 #include "desktop/win32/WideText.h"
@@ -259,6 +260,26 @@ LRESULT CALLBACK ReceiverProcedure(HWND window, UINT message, WPARAM wParam, LPA
         return TRUE;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// rundll32 says nothing when no program opens the target (a system without a web browser): the
+// page's path is reported, as on Linux, without starting it.
+TEST(Win32Shell, ATargetThatNoProgramOpensIsReportedByItsPath) {
+    TestDesktop desktop;
+    const std::vector<std::u16string> targets{u"C:\\Kelvora\\ravto.kelvora-no-viewer",
+                                              u"file:///C:/Kelvora/ravto.kelvora-no-viewer#about",
+                                              u"kelvora-no-viewer://kelvora.example.jp/"};
+    for (const std::u16string& target : targets) {
+        try {
+            desktop.OpenWithShell(target);
+            ADD_FAILURE() << ToUtf8(target) << ": nothing was reported";
+        } catch (const ViewerError& error) {
+            EXPECT_NE(std::string(error.what()).find(ToUtf8(target)), std::string::npos)
+                << error.what();
+            EXPECT_NE(error.Reason().find("kelvora-no-viewer"), std::string::npos)
+                << error.Reason();
+        }
+    }
 }
 
 TEST(Win32Windows, FindsByWholeTitleIgnoringCaseAndSendsCopyData) {
