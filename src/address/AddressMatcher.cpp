@@ -363,15 +363,21 @@ void AddressMatcher::Tables::AddOtherCityNames() {
         AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
         byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
     }
-    // The former municipalities' rows name few prefectures, one after another.
-    std::u16string_view prefectureName;
-    std::u16string prefecture;
+    // The former municipalities' rows name few prefectures, and mostly the cities they became
+    // several times, one after another.
+    std::u16string_view prefectureName, currentName;
+    std::u16string prefecture, current;
     for (const FormerMunicipality& former : FormerMunicipalities()) {
         if (former.prefecture != prefectureName) {
             prefectureName = former.prefecture;
             prefecture = AddressKeyText(prefectureName);
+            currentName = {};
         }
-        const auto found = byName.find(prefecture + AddressKeyText(former.current));
+        if (former.current != currentName) {
+            currentName = former.current;
+            current = prefecture + AddressKeyText(currentName);
+        }
+        const auto found = byName.find(current);
         if (found == byName.end()) continue;
         const std::u16string key = AddressKeyText(former.former);
         const size_t district = key.find(kDistrict.first);
