@@ -12,6 +12,7 @@
 
 #include "address/AddressKey.h"
 #include "address/FormerMunicipalities.h"
+#include "address/SpelledNumbers.h"
 #include "address/TownNote.h"
 
 namespace kelvora {
@@ -49,6 +50,9 @@ constexpr size_t kShortestRepeat = 2;
 // The ends of the names of prefectures and cities: a city read without its 市 is not followed by
 // one of them (青森県 is no 青森市).
 constexpr std::u16string_view kNameEnds = u"都道府県市区町村郡";
+// The shortest 字 name left out before a town: one character more is a near miss (字南西馬音内
+// is no 西馬音内).
+constexpr size_t kShortestAzaName = 2;
 // The shortest town name a near miss is looked for.
 constexpr size_t kShortestNearName = 3;
 constexpr std::u16string_view kHokkaido = u"北海道";
@@ -162,6 +166,12 @@ struct CityTables {
     // is in neither.
     KeyMap looseTowns;
     size_t longestLooseTown = 0;
+    // Towns whose names Japan Post spells with kana for a kanji (高そね for 高埇, ひ生 for 薭生):
+    // the key before and after the kana, and the town's key.
+    struct KanaSpelled {
+        std::u16string before, after, town;
+    };
+    std::vector<KanaSpelled> kanaSpelled;
     KeyMap offices;  // by the written town key
     std::unordered_map<std::u16string, std::vector<std::u16string>>
         buildings;  // town → its buildings
@@ -336,10 +346,10 @@ void AddressMatcher::Tables::AddCityName(Script script, const std::u16string& ke
     gazetteer.longestCity = std::max(gazetteer.longestCity, key.size());
 }
 
-// The names people write for a city other than its own: a designated city's ward alone (名東区)
-// or the city without its ward (福岡市, the town then decides the ward), and the former
-// municipalities, whose towns keep their names under the new city or ward (清水市旭町) or keep the
-// old name in front (幡豆郡一色町開正 for 西尾市一色町開正).
+// The names people write for a city other than its own: a designated city's ward alone (名東区),
+// the city without its ward (福岡市, the town then decides the ward) or without its 市 (横浜中区),
+// and the former municipalities, whose towns keep their names under the new city or ward
+// (清水市旭町) or keep the old name in front (幡豆郡一色町開正 for 西尾市一色町開正).
 void AddressMatcher::Tables::AddOtherCityNames() {
     std::unordered_map<std::u16string, std::vector<int>> byName;  // prefecture and city keys
     const size_t count = cities.size();
@@ -361,6 +371,9 @@ void AddressMatcher::Tables::AddOtherCityNames() {
             continue;
         AddCityName(kWritten, key.substr(cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
         AddCityName(kWritten, key.substr(0, cityEnd + 1), {static_cast<int>(id), false, 0, {}, {}});
+        // And without the designated city's 市 (横浜中区).
+        AddCityName(kWritten, key.substr(0, cityEnd) + key.substr(cityEnd + 1),
+                    {static_cast<int>(id), false, 0, {}, {}});
         byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
     }
     // The former municipalities' rows name few prefectures, and mostly the cities they became
@@ -420,6 +433,103 @@ void AddressMatcher::Tables::Build() {
     AddOtherCityNames();
 }
 
+namespace {
+
+// A postal code written in front of an address, 〒 or not: seven digits, or an old code of
+// three or five (〒330, 〒064-01); and where the address begins after it.
+struct WrittenCode {
+    std::u16string digits;  // empty when there is none
+    size_t end = 0;
+};
+
+WrittenCode ReadWrittenCode(const std::u16string& text) {
+    const size_t start = text.starts_with(u"〒") ? 1 : 0;
+    size_t at = start;
+    std::u16string digits;
+    while (at < text.size() && digits.size() < 7 &&
+           (IsAsciiDigit(text[at]) || (text[at] == u'-' && digits.size() == 3))) {
+        if (text[at] != u'-') digits += text[at];
+        ++at;
+    }
+    const bool codeLength = digits.size() == 7 || digits.size() == 5 || digits.size() == 3;
+    if (codeLength && (at == text.size() || !IsAsciiDigit(text[at]))) return {digits, at};
+    return {{}, start};
+}
+
+// The one of codes that a code written in front fits (an old code is the first digits of its new
+// ones), if exactly one does.
+std::optional<std::u16string> FittingCode(const std::vector<std::u16string>& codes,
+                                          std::u16string_view written) {
+    if (written.empty()) return std::nullopt;
+    std::optional<std::u16string> fitting;
+    for (const std::u16string& code : codes) {
+        if (!code.starts_with(written)) continue;
+        if (fitting) return std::nullopt;
+        fitting = code;
+    }
+    return fitting;
+}
+
+// The readings of a place that decide the answer, and how far they read.
+struct BestReadings {
+    std::vector<const PlaceReading*> best;  // one per city and town
+    bool anyTown = false;
+    size_t furthest = 0;
+};
+
+BestReadings ChooseReadings(const std::vector<PlaceReading>& readings) {
+    // The readings that found a town, and of those the ones that read furthest; else the cities
+    // that read furthest.
+    const auto reach = [](const PlaceReading& r) { return r.townRows ? r.townEnd : r.cityEnd; };
+    const bool anyTown = std::any_of(readings.begin(), readings.end(),
+                                     [](const PlaceReading& r) { return r.townRows != nullptr; });
+    size_t furthest = 0;
+    for (const PlaceReading& r : readings) {
+        if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
+    }
+    // At the same reach, a city read by its own name and a town by its full name before one
+    // read by another name.
+    const auto looseness = [](const PlaceReading& r) { return !r.ownName + r.looseTown; };
+    int least = 2;
+    for (const PlaceReading& r : readings) {
+        if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)
+            least = std::min(least, looseness(r));
+    }
+    std::vector<const PlaceReading*> best;
+    for (const PlaceReading& r : readings) {
+        if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
+        if (looseness(r) != least) continue;
+        if (std::none_of(best.begin(), best.end(), [&](const PlaceReading* b) {
+                return b->city == r.city && b->townKey == r.townKey;
+            }))
+            best.push_back(&r);
+    }
+    return {std::move(best), anyTown, furthest};
+}
+
+bool IsHiragana(char16_t c) { return c >= u'\u3041' && c <= u'\u3096'; }
+
+// The kana that Japan Post writes for a kanji outside its character set is one or two hiragana
+// between kanji; の and が are names' own.
+constexpr size_t kLongestKanaForKanji = 2;
+
+std::optional<CityTables::KanaSpelled> KanaSpelledTown(std::u16string_view town,
+                                                       const std::u16string& townKey) {
+    const auto first = std::find_if(town.begin(), town.end(), IsHiragana);
+    if (first == town.end()) return std::nullopt;
+    const auto last = std::find_if_not(first, town.end(), IsHiragana);
+    const std::u16string_view kana(first, last);
+    if (kana.size() > kLongestKanaForKanji || kana.find_first_of(u"のが") != kana.npos ||
+        std::find_if(last, town.end(), IsHiragana) != town.end() ||
+        std::none_of(town.begin(), town.end(), IsKanji))
+        return std::nullopt;
+    return CityTables::KanaSpelled{
+        StripTownPrefix(AddressKeyText(std::u16string_view(town.begin(), first))),
+        AddressKeyText(std::u16string_view(last, town.end())), townKey};
+}
+
+}  // namespace
+
 // A city's towns, offices and buildings are read from its rows when an address first names it:
 // a short list of addresses pays for its own cities only.
 const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
@@ -460,6 +570,9 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
         }
         AddTown(city, kWritten, townKey, i);
         city.namedRows.push_back(i);
+        if (auto spelled = KanaSpelledTown(row.town, townKey);
+            spelled && (city.kanaSpelled.empty() || city.kanaSpelled.back().town != townKey))
+            city.kanaSpelled.push_back(std::move(*spelled));
     }
     // A building with codes per floor lies in a town of the same city whose name starts its own.
     for (const auto& [key, list] : city.towns[kWritten]) {
@@ -511,8 +624,12 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId, Script script) co
     CityTables& city = *cache->cities[cityId];
     if (script != kRead || city.readingsAdded) return city;
     city.readingsAdded = true;
-    for (const std::uint32_t row : city.namedRows)
-        AddTown(city, kRead, AddressKeyText(rows[row].townKana), row);
+    for (const std::uint32_t row : city.namedRows) {
+        // Read as an address in kana is: a town named after its 丁目 (イッチョウメ) as 1丁目.
+        AddressKey reading = MakeAddressKey(rows[row].townKana);
+        ReadSpelledChome(reading);
+        AddTown(city, kRead, reading.text, row);
+    }
     return city;
 }
 
@@ -591,6 +708,19 @@ std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16strin
     // No probe needs more than the longest name of a town, which bounds the cost of an address.
     const size_t longest =
         std::max(city.longestTown[script], script == kWritten ? city.longestLooseTown : 0);
+    const auto readingOf = [&](const std::u16string& townKey, const RowList& townRows,
+                               size_t townEnd, bool looseTown) {
+        PlaceReading reading;
+        reading.looseTown = looseTown;
+        reading.city = name.city;
+        reading.ownName = name.own;
+        reading.formerName = name.formerName;
+        reading.cityEnd = at;
+        reading.townRows = &townRows;
+        reading.townKey = townKey;
+        reading.townEnd = townEnd;
+        return reading;
+    };
     // The longest town at the start of a probe, which must reach past its prefix.
     const auto longestIn = [&](const Probe& probe, size_t prefix) -> std::optional<PlaceReading> {
         for (size_t length = std::min(longest, probe.text.size()); length > prefix; --length) {
@@ -601,18 +731,9 @@ std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16strin
             // A town read by a loose name is followed by its numbers, not by more of a name.
             const size_t after = probe.origin[length - 1] + 1;
             if (looseTown && after < text.size() && IsKanji(text[after])) continue;
-            if (found != city.towns[script].end() && found != city.looseTowns.end()) {
-                PlaceReading reading;
-                reading.looseTown = looseTown;
-                reading.city = name.city;
-                reading.ownName = name.own;
-                reading.formerName = name.formerName;
-                reading.cityEnd = at;
-                reading.townRows = &found->second;
-                reading.townKey = found->first;
-                reading.townEnd = probe.origin[length - 1] + 1;
-                return reading;
-            }
+            if (found != city.towns[script].end() && found != city.looseTowns.end())
+                return readingOf(found->first, found->second, probe.origin[length - 1] + 1,
+                                 looseTown);
         }
         return std::nullopt;
     };
@@ -643,11 +764,66 @@ std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16strin
             }
         }
     }
+    if (!direct && script == kWritten) {
+        // Ways of writing a town that no probe reads, each followed by the town's numbers.
+        const auto numbersFollow = [&](size_t end) {
+            return end < text.size() && IsAsciiDigit(text[end]);
+        };
+        // A 字 name before the town or inside its name (筑西市字上八町甲, 二里町大里字中町乙);
+        // not a 大字's, whose name is the place (大字三和清水町 is no 清水町).
+        for (size_t mark = text.find(u'字', at); !direct && mark != std::u16string::npos;
+             mark = text.find(u'字', mark + 1)) {
+            if (mark > at && text[mark - 1] == u'大') continue;
+            for (size_t resume = mark + 1 + kShortestAzaName; !direct && resume < text.size();
+                 ++resume) {
+                Probe probe = MakeProbe({}, text, at, mark - at, false, false);
+                const Probe after = MakeProbe({}, text, resume, longest, false, false);
+                probe.text += after.text;
+                probe.origin.insert(probe.origin.end(), after.origin.begin(), after.origin.end());
+                auto found = longestIn(probe, mark - at);
+                if (found && !found->looseTown && numbersFollow(found->townEnd))
+                    direct = std::move(found);
+            }
+        }
+        // A town named by its number written as a number alone (鴻之台1-15 for 鴻之台1番町).
+        const size_t numbers =
+            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), IsAsciiDigit) -
+            text.begin();
+        const size_t numberEnd =
+            std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(numbers), text.end(),
+                             IsAsciiDigit) -
+            text.begin();
+        if (!direct && numbers > at && numbers < text.size()) {
+            const auto found = city.towns[kWritten].find(text.substr(at, numberEnd - at) + u"番町");
+            if (found != city.towns[kWritten].end())
+                direct = readingOf(found->first, found->second, numberEnd, false);
+        }
+        // Kanji where Japan Post spells the name with kana (高埇 for 高そね).
+        for (const CityTables::KanaSpelled& spelled : city.kanaSpelled) {
+            const size_t kanji = at + spelled.before.size();
+            if (direct || kanji >= text.size() || !IsKanji(text[kanji]) ||
+                text.compare(at, spelled.before.size(), spelled.before) != 0 ||
+                text.compare(kanji + 1, spelled.after.size(), spelled.after) != 0 ||
+                !numbersFollow(kanji + 1 + spelled.after.size()))
+                continue;
+            const auto found = city.towns[kWritten].find(spelled.town);
+            direct =
+                readingOf(found->first, found->second, kanji + 1 + spelled.after.size(), false);
+        }
+    }
     // Kyoto: a street phrase may come before the town; a town that starts it (烏丸 of
-    // 烏丸通塩小路下る) is a street's name. Not for a city read by another name, whose phrase
-    // could be another ward's (京都市上京区…上る4丁目 is no 4丁目 of 中京区).
-    if (!name.own ||
-        (direct && !std::u16string_view(text).substr(direct->townEnd).starts_with(kStreet)))
+    // 烏丸通塩小路下る) is a street's name, and so is a town read by a loose name before a
+    // phrase (寺町 of 寺町三条下ル, not 元本能寺町). Not for a city read by another name, whose
+    // phrase could be another ward's (京都市上京区…上る4丁目 is no 4丁目 of 中京区).
+    if (!name.own) return direct;
+    size_t phraseEnd = std::u16string::npos;
+    for (std::u16string_view end : kStreetPhraseEnds) {
+        const size_t found = text.find(end, at);
+        if (found != std::u16string::npos) phraseEnd = std::min(phraseEnd, found + end.size());
+    }
+    const bool streetOfPhrase = direct && direct->looseTown && phraseEnd != std::u16string::npos;
+    if (direct && !streetOfPhrase &&
+        !std::u16string_view(text).substr(direct->townEnd).starts_with(kStreet))
         return direct;
     const auto endAt = [&](size_t from) -> size_t {
         for (std::u16string_view end : kStreetPhraseEnds) {
@@ -655,11 +831,6 @@ std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16strin
         }
         return 0;
     };
-    size_t phraseEnd = std::u16string::npos;
-    for (std::u16string_view end : kStreetPhraseEnds) {
-        const size_t found = text.find(end, at);
-        if (found != std::u16string::npos) phraseEnd = std::min(phraseEnd, found + end.size());
-    }
     std::optional<PlaceReading> reading;
     if (phraseEnd != std::u16string::npos) {
         // Phrases follow one another (千本下立売東入ル上ル), and a block may follow a phrase
@@ -969,7 +1140,7 @@ void AddressMatcher::Tables::ReadPlaces(const std::u16string& text, Script scrip
 }
 
 AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
-    const AddressKey key = MakeAddressKey(address);
+    AddressKey key = MakeAddressKey(address);
     const std::u16string& text = key.text;
     AddressMatch match;
     const auto restFrom = [&](size_t at) {
@@ -979,30 +1150,18 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         return first == std::u16string::npos ? std::u16string() : rest.substr(first);
     };
 
-    // A leading 〒 and postal code.
-    size_t start = 0;
-    std::u16string leadingCode;
-    if (text.starts_with(u"〒")) start = 1;
-    {
-        size_t at = start;
-        std::u16string digits;
-        while (
-            at < text.size() && digits.size() < 7 &&
-            ((text[at] >= u'0' && text[at] <= u'9') || (text[at] == u'-' && digits.size() == 3))) {
-            if (text[at] != u'-') digits += text[at];
-            ++at;
-        }
-        if (digits.size() == 7 && (at == text.size() || text[at] < u'0' || text[at] > u'9')) {
-            leadingCode = digits;
-            start = at;
-        }
-    }
+    const auto [writtenCode, codeEnd] = ReadWrittenCode(text);
+    size_t start = codeEnd;
+    // Only a full code names an office.
+    const std::u16string_view leadingCode =
+        writtenCode.size() == 7 ? std::u16string_view(writtenCode) : std::u16string_view();
 
     // Kana with kanji units and numbers (なさはら2丁目1-2) is a reading.
     const bool written = std::any_of(
         text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
         [](char16_t c) { return IsKanji(c) && kUnitKanji.find(c) == std::u16string_view::npos; });
     const Script script = written ? kWritten : kRead;
+    if (script == kRead) ReadSpelledChome(key);
 
     std::vector<std::pair<int, size_t>> prefectureOptions;
     std::vector<PlaceReading> readings;
@@ -1037,32 +1196,10 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         return match;
     }
 
-    // The readings that found a town, and of those the ones that read furthest; else the cities
-    // that read furthest.
-    const auto reach = [](const PlaceReading& r) { return r.townRows ? r.townEnd : r.cityEnd; };
-    const bool anyTown = std::any_of(readings.begin(), readings.end(),
-                                     [](const PlaceReading& r) { return r.townRows != nullptr; });
-    size_t furthest = 0;
-    for (const PlaceReading& r : readings) {
-        if ((r.townRows != nullptr) == anyTown) furthest = std::max(furthest, reach(r));
-    }
-    // At the same reach, a city read by its own name and a town by its full name before one
-    // read by another name.
-    const auto looseness = [](const PlaceReading& r) { return !r.ownName + r.looseTown; };
-    int least = 2;
-    for (const PlaceReading& r : readings) {
-        if ((r.townRows != nullptr) == anyTown && reach(r) == furthest)
-            least = std::min(least, looseness(r));
-    }
-    std::vector<const PlaceReading*> best;
-    for (const PlaceReading& r : readings) {
-        if ((r.townRows != nullptr) != anyTown || reach(r) != furthest) continue;
-        if (looseness(r) != least) continue;
-        if (std::none_of(best.begin(), best.end(), [&](const PlaceReading* b) {
-                return b->city == r.city && b->townKey == r.townKey;
-            }))
-            best.push_back(&r);
-    }
+    const BestReadings chosenReadings = ChooseReadings(readings);
+    const bool anyTown = chosenReadings.anyTown;
+    const size_t furthest = chosenReadings.furthest;
+    const std::vector<const PlaceReading*>& best = chosenReadings.best;
 
     RowList chosen;
     bool decided = true;
@@ -1094,14 +1231,28 @@ AddressMatch AddressMatcher::Tables::Match(std::u16string_view address) const {
         decided = decided && decision.decided && !nearMiss;
         chosen.insert(chosen.end(), decision.rows.begin(), decision.rows.end());
     }
+    std::vector<std::u16string> codes = Codes(chosen);
+    // A code written in front picks one of the candidates the address leaves; it never
+    // overrides the address, nor a near miss's text.
+    bool pickedByCode = false;
+    if (!(decided && codes.size() == 1) && !nearMiss) {
+        if (auto fitting = FittingCode(codes, writtenCode)) {
+            pickedByCode = true;
+            std::erase_if(chosen, [&](std::uint32_t row) { return rows[row].code != *fitting; });
+            codes.assign(1, std::move(*fitting));
+            decided = true;
+        }
+    }
     const PlaceReading& first = *best.front();
     const AddressRow& sample = rows[chosen.empty() ? 0 : chosen.front()];
     match.level = anyTown ? MatchLevel::Town : (nearMiss ? MatchLevel::Near : MatchLevel::City);
-    match.place = cities[first.city].name;
-    if (anyTown && best.size() == 1 && !chosen.empty()) match.place += sample.town;
+    // The place of the code picked, which may be one of several cities read (府中市).
+    match.place = pickedByCode ? std::u16string(sample.prefecture) + std::u16string(sample.city)
+                               : cities[first.city].name;
+    if (anyTown && (best.size() == 1 || pickedByCode) && !chosen.empty())
+        match.place += sample.town;
     match.rest = restFrom(furthest);
     if (best.size() == 1) match.formerName = first.formerName;
-    const std::vector<std::u16string> codes = Codes(chosen);
     if (decided && codes.size() == 1) {
         match.code = codes.front();
         match.record = sample.record;

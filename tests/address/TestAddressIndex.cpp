@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "AddressFixture.h"
 #include "address/AddressIndex.h"
 #include "address/ReadingSearch.h"
@@ -15,6 +19,14 @@ RecordStore Store(std::u16string text) {
     RecordStore store;
     store.Load(std::move(text), "qlKEN_ALL.CSV");
     return store;
+}
+
+// The pieces one after another, appended one by one (MinGW's optimiser takes a chain of + for
+// overlapping copies).
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (std::string_view piece : pieces) text += piece;
+    return text;
 }
 
 // The index with its header's checksum made anew for its rows as they are.
@@ -52,7 +64,7 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     const size_t rows = test::FixtureRows().size();  // one record each
     const std::string count = std::to_string(rows);
     std::string otherHeader = good;
-    otherHeader.replace(0, 1, "%");
+    otherHeader[0] = '%';
     std::string badColumn = good;
     badColumn.replace(badColumn.find("street"), 6, "road");
     std::string shortRow = good;
@@ -62,16 +74,17 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
     std::string otherVersion = good;
     otherVersion.replace(otherVersion.find("version=2"), 9, "version=1");
     std::string otherCount = good;
-    otherCount.replace(otherCount.find("records=" + count), 8 + count.size(), "records=1");
+    otherCount.replace(otherCount.find(Joined({"records=", count})), 8 + count.size(), "records=1");
     std::string otherDate = good;
     otherDate.replace(otherDate.find("date=2026-05-26"), 15, "date=2026-05-27");
-    std::string noSum = good.substr(0, good.find("\tsum=")) + good.substr(good.find('\n'));
+    std::string noSum = good.substr(0, good.find("\tsum="));
+    noSum += good.substr(good.find('\n'));
     std::u16string otherCode = FixtureDataText();
     otherCode.replace(otherCode.find(u"1000001"), 7, u"1000009");
     std::u16string extraRecord = FixtureDataText() + u"9999999 どこか　　　　　　　\r\n";
     std::string noRecord = good;
-    noRecord.replace(noRecord.find("\n1\t") + 1, 1, "x");
-    std::string missingRow = good.substr(0, good.rfind("\n" + count + "\t") + 1);
+    noRecord[noRecord.find("\n1\t") + 1] = 'x';
+    std::string missingRow = good.substr(0, good.rfind(Joined({"\n", count, "\t"})) + 1);
     for (std::string* index : {&badColumn, &shortRow, &noRecord, &missingRow})
         *index = Resummed(*index);
     const struct {
@@ -85,15 +98,16 @@ TEST(AddressIndex, RefusesAnIndexThatIsNotOneOrNotOfItsData) {
         {noRecord, FixtureDataText(), "line 3: record \"x\" is no line number"},
         {good, otherCode, "line 9: code 1000001 is not that of record 7 (1000009)"},
         {good, extraRecord,
-         "records=" + count + ", but the data file has " + std::to_string(rows + 1) + " records"},
-        {missingRow, FixtureDataText(), "record " + count + " of the data file has no row"},
+         Joined({"records=", count, ", but the data file has ", std::to_string(rows + 1),
+                 " records"})},
+        {missingRow, FixtureDataText(), Joined({"record ", count, " of the data file has no row"})},
         {"", FixtureDataText(), "qlKEN_ALL.index.tsv: no header"},
         {damaged, FixtureDataText(), "qlKEN_ALL.index.tsv, line 1: the rows' checksum is not sum="},
         {otherVersion, FixtureDataText(), "line 1: not an address index of version 2"},
         {noSum, FixtureDataText(), "line 1: the header is not #kelvora-address-index version=N"},
         {otherCount, FixtureDataText(),
-         "qlKEN_ALL.index.tsv: records=1, but the data file has " + count +
-             " records: the index belongs to other data"},
+         Joined({"qlKEN_ALL.index.tsv: records=1, but the data file has ", count,
+                 " records: the index belongs to other data"})},
         {otherDate, FixtureDataText(),
          "qlKEN_ALL.index.tsv: date=2026-05-27, but the data file's date is 2026-05-26"},
     };

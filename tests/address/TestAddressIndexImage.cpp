@@ -36,19 +36,30 @@ std::optional<AddressIndex> Open(Image& image, std::string_view key,
 std::string Contents(const AddressIndex& index) {
     std::string text;
     for (const AddressRow& row : index.AllRows()) {
-        text += std::to_string(row.record) + " " + std::to_string(static_cast<int>(row.kind));
+        // Appended piece by piece: MinGW's optimiser takes a chain of + for overlapping copies.
+        text += std::to_string(row.record);
+        text += ' ';
+        text += std::to_string(static_cast<int>(row.kind));
         for (std::u16string_view field :
              {row.code, row.prefecture, row.city, row.town, row.note, row.prefectureKana,
               row.cityKana, row.townKana, row.office, row.officeKana, row.street}) {
-            text += "|" + ToUtf8(field);
+            text += '|';
+            text += ToUtf8(field);
         }
-        text += "\n";
+        text += '\n';
     }
     for (const AddressPlace& place : index.Places()) {
-        text += ToUtf8(place.prefecture) + "|" + ToUtf8(place.city) + "|" +
-                ToUtf8(place.prefectureKana) + "|" + ToUtf8(place.cityKana) + ":";
-        for (std::uint32_t row : place.rows) text += " " + std::to_string(row);
-        text += "\n";
+        for (std::u16string_view name :
+             {place.prefecture, place.city, place.prefectureKana, place.cityKana}) {
+            text += ToUtf8(name);
+            text += '|';
+        }
+        text.back() = ':';
+        for (std::uint32_t row : place.rows) {
+            text += ' ';
+            text += std::to_string(row);
+        }
+        text += '\n';
     }
     for (std::u16string_view keyword : {u"ちよだ", u"ホンマチ", u"ｷﾀ1ｼﾞｮｳ", u"なし"}) {
         for (std::uint32_t record : RecordsByReading(index, keyword))

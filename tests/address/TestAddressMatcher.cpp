@@ -16,7 +16,10 @@ const AddressMatcher& Matcher() {
 
 std::string Candidates(const AddressMatch& match) {
     std::string text;
-    for (const auto& code : match.candidates) text += (text.empty() ? "" : " ") + ToUtf8(code);
+    for (const auto& code : match.candidates) {
+        if (!text.empty()) text += ' ';
+        text += ToUtf8(code);
+    }
     return text;
 }
 
@@ -108,6 +111,7 @@ TEST(AddressMatcher, ReadsAWardWithoutItsCityAndACityWithoutItsWard) {
         {u"中央区銀座7-5-5", "1040061", "town", ""},
         {u"福岡県福岡市大橋1-9-16", "8150033", "town", ""},
         {u"福岡市南区大橋1", "8150033", "town", ""},
+        {u"愛知県名古屋名東区一社2-5", "4650093", "town", ""},  // without the city's 市
     });
 }
 
@@ -125,7 +129,26 @@ TEST(AddressMatcher, ReadsTownsWrittenWithMoreOrLessThanTheirNames) {
         {u"愛知県一社2-5", "4650093", "town", ""},                  // the city left out
         {u"愛知県西尾市開正1", "4440421", "town", ""},  // the old town in front left out
         {u"愛知県西尾市開正寺1", "", "city", ""},       // more of a name after it: not 開正
+        {u"茨城県筑西市字上八町甲95-1", "3080021", "town", ""},  // a 字 name before the town
+        {u"佐賀県伊万里市二里町大里字中町乙127", "8480035", "town", ""},  // and inside it
+        {u"長野県長野市大字長野元善町492", "", "city", ""},  // a 大字 name stays: not 大町
+        {u"茨城県筑西市字南甲95", "", "city", ""},           // one character is no 字 name
+        {u"三重県名張市鴻之台1-15", "5180701", "town", ""},  // 鴻之台１番町 as a number
+        {u"高知県高知市高埇14-3", "7800071", "town", ""},    // kanji for Japan Post's kana
+        {u"高知県高知市高埇", "", "city", ""},               // and no numbers: not read
     });
+}
+
+TEST(AddressMatcher, PicksACandidateByTheCodeWrittenInFrontAndNeverOverridesTheAddress) {
+    ExpectMatches({
+        {u"〒726 府中市本町1", "7260004", "town", ""},     // an old code of three digits
+        {u"〒183-00 府中市本町1", "1830027", "town", ""},  // of five
+        {u"7260004 府中市本町1", "7260004", "town", ""},
+        {u"〒100 府中市本町1", "", "town", "1830027 7260004"},  // fits none
+        {u"〒726 府中市宮町1", "1830023", "town", ""},
+        {u"〒7260004 東京都府中市宮町1", "1830023", "town", ""},
+    });
+    EXPECT_EQ(ToUtf8(Matcher().Match(u"〒726 府中市本町1").place), "広島県府中市本町");
 }
 
 TEST(AddressMatcher, ReadsFormerMunicipalitiesAndSaysSo) {
@@ -173,6 +196,8 @@ TEST(AddressMatcher, ReadsKyotoStreetPhrasesBeforeOrAfterTheTown) {
         {u"京都市中京区亀屋町（夷川通堺町東入ル）", "6040811", "town", ""},
         {u"京都府京都市中京区堺町通り夷川下ル亀屋町", "6040811", "town", ""},
         {u"京都市中京区亀屋町123", "", "town", "6040094 6040811"},
+        {u"京都市中京区寺町三条下ル永楽町224", "6048071", "town", ""},  // 寺町 is the street
+        {u"京都市中京区寺町1", "6048244", "town", ""},  // 元本能寺町 without its old town
     });
 }
 
@@ -197,7 +222,10 @@ TEST(AddressMatcher, ReadsAddressesWrittenInKana) {
         {u"ほっかいどうさっぽろしちゅうおうくきた1じょうにし2-1", "0600001", "town", ""},
         {u"しがけんたがちょうたが", "5221341", "town", ""},
         {u"ふちゅうしほんまち", "", "town", "1830027 7260004"},
-        {u"とうきょうとちよだくちよだ1丁目1番", "1000001", "town", ""},  // kanji units
+        {u"とうきょうとちよだくちよだ1丁目1番", "1000001", "town", ""},             // kanji units
+        {u"おきなわけんよなぐにちょうよなぐににちょうめ1", "9071801", "town", ""},  // spelled
+        {u"おきなわけんよなぐにちょうよなぐに1ちょうめ2", "9071801", "town", ""},
+        {u"さいたまけんあげおしいっちょうめ1", "3620046", "town", ""},  // a town so named
         {u"ほっかいどうさっぽろしちゅうおうくきた1じょうにし25丁目3", "0640821", "town", ""},
     });
 }
