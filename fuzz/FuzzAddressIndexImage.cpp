@@ -5,17 +5,17 @@
 // index gives (the index is read afresh). A forged head can point at other sound blocks, which
 // checksums cannot tell; reading through it must still stay in bounds, which the sanitizers check.
 #include <algorithm>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "ImageDamage.h"
 #include "address/AddressIndexImage.h"
 #include "address/AddressMatcher.h"
 #include "address/ReadingSearch.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/DesktopServices.h"
-#include "postal/ArrayImage.h"
 
 using namespace kelvora;
 
@@ -52,12 +52,9 @@ std::u16string Contents(AddressIndex index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    const size_t changes = data[0] % 9;
-    const bool forgeHead = (data[0] & 0x80) != 0;
-    if (size < 1 + 5 * changes) return 0;
-    const std::uint8_t* change = data + 1;
-    const size_t textStart = 1 + 5 * changes;
+    std::optional<fuzz::ImageDamage> damage = fuzz::ImageDamage::Read(data, size);
+    if (!damage) return 0;
+    const size_t textStart = damage->InputSize();
 
     std::string rows;
     for (size_t i = 0; i < kAddressIndexColumns.size(); ++i)
@@ -75,27 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     WriteAddressIndexImage(sound, "key", [&](const void* piece, size_t length) {
         bytes.append(static_cast<const char*>(piece), length);
     });
-    for (size_t i = 0; i < changes; ++i) {
-        std::uint32_t at;
-        std::memcpy(&at, change + 5 * i, sizeof at);
-        bytes[at % bytes.size()] = static_cast<char>(bytes[at % bytes.size()] ^ change[5 * i + 4]);
-    }
-    std::vector<std::uint64_t> image(bytes.size() / 8 + 1);
-    std::memcpy(image.data(), bytes.data(), bytes.size());
-    auto* imageBytes = reinterpret_cast<unsigned char*>(image.data());
-    bool forged = false;
-    if (forgeHead && bytes.size() >= sizeof(ArrayImageHead)) {
-        ArrayImageHead head;
-        std::memcpy(&head, imageBytes, sizeof head);
-        if (head.keySize == 3) {
-            head.headSum = ArrayImageHeadSum(head, "key");
-            std::memcpy(imageBytes, &head, sizeof head);
-            forged = true;
-        }
-    }
+    damage->Do(bytes, "key");
+    const bool forged = damage->Forged();
 
     std::optional<AddressIndex> index =
-        OpenAddressIndexImage({imageBytes, bytes.size()}, nullptr, "key", parse);
+        OpenAddressIndexImage(damage->Image(), nullptr, "key", parse);
     if (!index) return 0;
     const bool same = Contents(std::move(*index)) == Contents(std::move(sound));
     fuzz::Require(forged || same, "what the sound index gives");

@@ -6,11 +6,11 @@
 // cache folder's ownership keeps forgers out. Reading through it must still stay in bounds, which
 // the sanitizers check.
 #include <algorithm>
-#include <cstring>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "FuzzInput.h"
+#include "ImageDamage.h"
 #include "desktop/DesktopServices.h"
 #include "postal/Search.h"
 #include "postal/StoreImage.h"
@@ -18,12 +18,9 @@
 using namespace kelvora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    const size_t changes = data[0] % 9;
-    const bool forgeHead = (data[0] & 0x80) != 0;
-    if (size < 1 + 5 * changes) return 0;
-    const std::uint8_t* change = data + 1;
-    const size_t textStart = 1 + 5 * changes;
+    std::optional<fuzz::ImageDamage> damage = fuzz::ImageDamage::Read(data, size);
+    if (!damage) return 0;
+    const size_t textStart = damage->InputSize();
 
     RecordStore sound;
     try {
@@ -35,27 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     WriteStoreImage(sound, "key", [&](const void* piece, size_t length) {
         bytes.append(static_cast<const char*>(piece), length);
     });
-    for (size_t i = 0; i < changes; ++i) {
-        std::uint32_t at;
-        std::memcpy(&at, change + 5 * i, sizeof at);
-        bytes[at % bytes.size()] = static_cast<char>(bytes[at % bytes.size()] ^ change[5 * i + 4]);
-    }
-    std::vector<std::uint64_t> image(bytes.size() / 8 + 1);
-    std::memcpy(image.data(), bytes.data(), bytes.size());
-    auto* imageBytes = reinterpret_cast<unsigned char*>(image.data());
-    bool forged = false;
-    if (forgeHead && bytes.size() >= sizeof(StoreImageHead)) {
-        StoreImageHead head;
-        std::memcpy(&head, imageBytes, sizeof head);
-        if (head.keySize == 3) {
-            head.headSum = StoreImageHeadSum(head, "key");
-            std::memcpy(imageBytes, &head, sizeof head);
-            forged = true;
-        }
-    }
+    damage->Do(bytes, "key");
+    const bool forged = damage->Forged();
 
     const std::optional<RecordStore> store =
-        OpenStoreImage({imageBytes, bytes.size()}, nullptr, "key", [&] { return sound; });
+        OpenStoreImage(damage->Image(), nullptr, "key", [&] { return sound; });
     if (!store) return 0;
     const size_t count = std::min(store->Count(), sound.Count());
     for (size_t i = 0; i < count && i < 5; ++i) {

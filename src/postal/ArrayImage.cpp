@@ -28,6 +28,11 @@ bool HeadFits(const ArrayImageHead& head, size_t imageSize, std::span<const size
             return false;
         }
     }
+    // The places of arrays the image does not hold are left empty, so that no part of the head
+    // goes unchecked.
+    for (size_t array = elementSizes.size(); array < kMaxImageArrays; ++array) {
+        if (head.arrays[array][0] != 0 || head.arrays[array][1] != 0) return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "AlignedImage.h"
+#include "postal/ArrayImage.h"
 #include "postal/Search.h"
 #include "postal/StoreImage.h"
 
@@ -15,14 +16,14 @@ class Image : public test::AlignedImage {
 public:
     Image(const RecordStore& store, std::string_view key)
         : AlignedImage([&](const auto& write) { WriteStoreImage(store, key, write); }) {}
-    StoreImageHead Head() {
-        StoreImageHead head;
+    ArrayImageHead Head() {
+        ArrayImageHead head;
         std::memcpy(&head, data(), sizeof head);
         return head;
     }
     // Writes the head back with the checksum it must carry, as a forger would.
-    void SetHead(StoreImageHead head, std::string_view key) {
-        head.headSum = StoreImageHeadSum(head, key);
+    void SetHead(ArrayImageHead head, std::string_view key) {
+        head.headSum = ArrayImageHeadSum(head, key);
         std::memcpy(data(), &head, sizeof head);
     }
 };
@@ -80,7 +81,7 @@ TEST(StoreImage, RefusesAForeignCutOrDamagedHead) {
         EXPECT_EQ(StoreImageKey(cut.Bytes()), "") << size;
     }
     // Every bit of the head and the key.
-    for (size_t bit = 0; bit < 8 * (sizeof(StoreImageHead) + 14); ++bit) {
+    for (size_t bit = 0; bit < 8 * (sizeof(ArrayImageHead) + 14); ++bit) {
         Image damaged = image;
         damaged.data()[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
         EXPECT_FALSE(Open(damaged, "data.csv 100 5")) << "bit " << bit;
@@ -91,13 +92,13 @@ TEST(StoreImage, RefusesAForeignCutOrDamagedHead) {
 // far beyond the image, which must be refused before anything is reserved or read.
 TEST(StoreImage, RefusesAHeadWhoseSizesExceedTheImage) {
     Image image(Sample(), "key");
-    const StoreImageHead head = image.Head();
-    const size_t numbers = (offsetof(StoreImageHead, headSum) - sizeof head.magic) / 8;
+    const ArrayImageHead head = image.Head();
+    const size_t numbers = (offsetof(ArrayImageHead, headSum) - sizeof head.magic) / 8;
     for (size_t number = 0; number < numbers; ++number) {
         for (const std::uint64_t value :
              {std::numeric_limits<std::uint64_t>::max(), std::uint64_t{1} << 62,
               std::uint64_t{1} << 40, std::uint64_t{image.size()} + 64}) {
-            StoreImageHead forged = head;
+            ArrayImageHead forged = head;
             std::memcpy(reinterpret_cast<char*>(&forged) + sizeof head.magic + 8 * number, &value,
                         sizeof value);
             Image damaged = image;

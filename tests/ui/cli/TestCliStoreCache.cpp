@@ -7,6 +7,7 @@
 #include "CliRun.h"
 #include "desktop/AnsiCodec.h"
 #include "desktop/CacheFiles.h"
+#include "postal/ArrayImage.h"
 #include "postal/StoreCache.h"
 #include "postal/StoreImage.h"
 #include "ui/cli/CliDesktop.h"
@@ -277,7 +278,7 @@ TEST_F(CliStoreCache, HugeSizesInAnImageHeadNeverExhaustMemory) {
     Search("data.csv", "千代田");
     const fs::path image = OnlyImage();
     const std::string sound = Read(image.lexically_relative(folder_).string());
-    StoreImageHead head;
+    ArrayImageHead head;
     std::memcpy(&head, sound.data(), sizeof head);
     const std::string key = sound.substr(sizeof head, head.keySize);
 
@@ -297,11 +298,11 @@ TEST_F(CliStoreCache, HugeSizesInAnImageHeadNeverExhaustMemory) {
     earlier += earlierKey;
     for (int array = 0; array < 6; ++array) put(earlier, std::uint64_t{1} << 40);
 
-    StoreImageHead forged = head;
+    ArrayImageHead forged = head;
     for (auto& array : forged.arrays) array[1] = std::uint64_t{1} << 40;
     forged.imageSize = std::uint64_t{1} << 46;
     forged.sumsOffset = std::uint64_t{1} << 45;
-    forged.headSum = StoreImageHeadSum(forged, key);
+    forged.headSum = ArrayImageHeadSum(forged, key);
     std::string forgedImage = sound;
     std::memcpy(forgedImage.data(), &forged, sizeof forged);
 
