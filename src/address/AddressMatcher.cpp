@@ -312,7 +312,9 @@ int AddressMatcher::Tables::AddPrefecture(const AddressPlace& row) {
 }
 
 int AddressMatcher::Tables::AddCity(const AddressPlace& row, int prefecture) {
-    const std::u16string name = std::u16string(row.prefecture) + std::u16string(row.city);
+    std::u16string name;
+    name.reserve(row.prefecture.size() + row.city.size());
+    name.append(row.prefecture).append(row.city);
     const auto [found, added] = cityIds.try_emplace(name, static_cast<int>(cities.size()));
     const int id = found->second;
     if (added) {
