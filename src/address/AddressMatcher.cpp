@@ -148,6 +148,7 @@ std::u16string StripTownPrefix(std::u16string key) {
 struct City {
     int prefecture = 0;
     std::u16string name;
+    std::u16string_view prefectureKey, cityKey;          // of its first place, in the index
     std::vector<std::span<const std::uint32_t>> places;  // the rows of each of its places
     std::array<bool, kScripts> named{};                  // names in the gazetteers yet
 };
@@ -156,8 +157,10 @@ struct City {
 struct CityTables {
     RowList wholeRows;   // the municipality's own rows (以下に掲載がない場合, …一円)
     RowList numberRows;  // for a number right after the municipality's name
-    std::array<KeyMap, kScripts> towns;
+    std::array<KeyMap, kScripts> towns;  // by reading once an address in kana names the city
     std::array<size_t, kScripts> longestTown{};
+    RowList namedRows;  // the rows of its towns by name, which have readings
+    bool readingsAdded = false;
     // Towns by names people write for them: without their 町 or 村 (弘明寺 for 弘明寺町), or
     // without the old town's name in front (三崎町 for 神田三崎町); a name two towns would share
     // is in neither.
@@ -181,8 +184,8 @@ struct TableCache {
     explicit TableCache(size_t cityCount) : cities(cityCount) {}
     // By row, for the rows of the cities prepared: a short list of addresses fills in few.
     std::unordered_map<std::uint32_t, TownNote> notes;
-    std::unordered_map<std::uint32_t, std::u16string> officeKeys;  // for offices: the name
-    // and what follows the numbers of its street address, which may hold the name (a building)
+    std::unordered_map<std::uint32_t, std::u16string> officeKeys;  // for offices looked at: the
+    // name and what follows the numbers of its street address, which may hold it (a building)
     std::unordered_map<std::uint32_t, std::u16string> streetKeys;
     std::vector<std::unique_ptr<CityTables>> cities;
 };
@@ -262,6 +265,7 @@ private:
     static void AddTown(CityTables& city, Script script, const std::u16string& key,
                         std::uint32_t row);
     const CityTables& Prepared(int cityId) const;
+    const CityTables& Prepared(int cityId, Script script) const;
     std::optional<PlaceReading> FindTown(const std::u16string& text, Script script,
                                          const CityName& name, size_t at) const;
     Decision Decide(const std::u16string& text, const PlaceReading& reading, Script script,
@@ -269,6 +273,7 @@ private:
     std::optional<std::uint32_t> FindBuildingFloor(const CityTables& city,
                                                    const PlaceReading& reading,
                                                    std::u16string_view rest) const;
+    const std::u16string& KeyedOffice(std::uint32_t row) const;
     std::optional<std::uint32_t> FindOffice(const CityTables& city, const PlaceReading& reading,
                                             std::u16string_view rest,
                                             std::u16string_view leadingCode) const;
@@ -307,13 +312,17 @@ int AddressMatcher::Tables::AddPrefecture(const AddressPlace& row) {
 }
 
 int AddressMatcher::Tables::AddCity(const AddressPlace& row, int prefecture) {
-    const std::u16string name = std::u16string(row.prefecture) + std::u16string(row.city);
+    std::u16string name;
+    name.reserve(row.prefecture.size() + row.city.size());
+    name.append(row.prefecture).append(row.city);
     const auto [found, added] = cityIds.try_emplace(name, static_cast<int>(cities.size()));
     const int id = found->second;
     if (added) {
         City& city = cities.emplace_back();
         city.prefecture = prefecture;
         city.name = name;
+        city.prefectureKey = row.prefectureKey;
+        city.cityKey = row.cityKey;
     }
     const std::array<std::u16string_view, kScripts> keys{row.cityKey, row.cityKanaKey};
     for (int script = 0; script < kScripts; ++script) {
@@ -348,8 +357,8 @@ void AddressMatcher::Tables::AddOtherCityNames() {
     const size_t count = cities.size();
     for (size_t id = 0; id < count; ++id) {
         const City& city = cities[id];
-        const std::u16string prefecture = AddressKeyText(prefectures[city.prefecture]);
-        const std::u16string key = AddressKeyText(city.name).substr(prefecture.size());
+        const std::u16string prefecture(city.prefectureKey);
+        const std::u16string key(city.cityKey);
         byName[prefecture + key].push_back(static_cast<int>(id));
         // A city or Tokyo's ward without its 市 or 区 (富士宮三園平, 世田谷奥沢).
         const bool plainCity = key.back() == kCityEnd && key.find(kCityEnd) + 1 == key.size();
@@ -369,9 +378,21 @@ void AddressMatcher::Tables::AddOtherCityNames() {
                     {static_cast<int>(id), false, 0, {}, {}});
         byName[prefecture + key.substr(0, cityEnd + 1)].push_back(static_cast<int>(id));
     }
+    // The former municipalities' rows name few prefectures, and mostly the cities they became
+    // several times, one after another.
+    std::u16string_view prefectureName, currentName;
+    std::u16string prefecture, current;
     for (const FormerMunicipality& former : FormerMunicipalities()) {
-        const std::u16string prefecture = AddressKeyText(former.prefecture);
-        const auto found = byName.find(prefecture + AddressKeyText(former.current));
+        if (former.prefecture != prefectureName) {
+            prefectureName = former.prefecture;
+            prefecture = AddressKeyText(prefectureName);
+            currentName = {};
+        }
+        if (former.current != currentName) {
+            currentName = former.current;
+            current = prefecture + AddressKeyText(currentName);
+        }
+        const auto found = byName.find(current);
         if (found == byName.end()) continue;
         const std::u16string key = AddressKeyText(former.former);
         const size_t district = key.find(kDistrict.first);
@@ -399,6 +420,8 @@ void AddressMatcher::Tables::AddTown(CityTables& city, Script script, const std:
 void AddressMatcher::Tables::Build() {
     const std::vector<AddressPlace> places = rows.Places();
     cities.reserve(places.size());
+    // A city goes by a few names: a table of that size is not rehashed while it fills.
+    for (Gazetteer& gazetteer : gazetteers) gazetteer.cities.reserve(places.size() * 2);
     int prefecture = -1;
     for (size_t i = 0; i < places.size(); ++i) {
         const AddressPlace& place = places[i];
@@ -517,8 +540,6 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
     slot = std::make_unique<CityTables>();
     CityTables& city = *slot;
     auto& notes = cache->notes;
-    auto& officeKeys = cache->officeKeys;
-    auto& streetKeys = cache->streetKeys;
     // A city of several places (offices carry no readings) reads its rows in file order.
     RowList cityRows;
     for (const std::span<const std::uint32_t> place : cities[cityId].places)
@@ -526,13 +547,10 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
     std::sort(cityRows.begin(), cityRows.end());
     for (const std::uint32_t i : cityRows) {
         const AddressRow& row = rows[i];
-        const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::PoBox) continue;  // a box is no address
+        const std::u16string townKey = StripTownPrefix(AddressKeyText(row.town));
         if (row.kind == AddressRowKind::Office) {
-            officeKeys[i] = OfficeKey(row.office);
-            const std::u16string street = OfficeKey(row.street);
-            streetKeys[i] = street.substr(ReadAddressNumbers(street, false).end);
-            if (officeKeys[i].size() >= 2) city.offices[townKey].push_back(i);
+            city.offices[townKey].push_back(i);
             continue;
         }
         const std::u16string noteKey = AddressKeyText(row.note);
@@ -553,10 +571,7 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
             continue;
         }
         AddTown(city, kWritten, townKey, i);
-        // Read as an address in kana is: a town named after its 丁目 (イッチョウメ) as 1丁目.
-        AddressKey reading = MakeAddressKey(row.townKana);
-        ReadSpelledChome(reading);
-        AddTown(city, kRead, reading.text, i);
+        city.namedRows.push_back(i);
         if (auto spelled = KanaSpelledTown(row.town, townKey);
             spelled && (city.kanaSpelled.empty() || city.kanaSpelled.back().town != townKey))
             city.kanaSpelled.push_back(std::move(*spelled));
@@ -600,6 +615,22 @@ const CityTables& AddressMatcher::Tables::Prepared(int cityId) const {
         if (shared.contains(name)) continue;
         city.longestLooseTown = std::max(city.longestLooseTown, name.size());
         city.looseTowns.emplace(name, std::move(list));
+    }
+    return city;
+}
+
+// The city's tables with its towns by reading where the address is read in kana: most addresses
+// are written in kanji, and their cities need no readings.
+const CityTables& AddressMatcher::Tables::Prepared(int cityId, Script script) const {
+    Prepared(cityId);
+    CityTables& city = *cache->cities[cityId];
+    if (script != kRead || city.readingsAdded) return city;
+    city.readingsAdded = true;
+    for (const std::uint32_t row : city.namedRows) {
+        // Read as an address in kana is: a town named after its 丁目 (イッチョウメ) as 1丁目.
+        AddressKey reading = MakeAddressKey(rows[row].townKana);
+        ReadSpelledChome(reading);
+        AddTown(city, kRead, reading.text, row);
     }
     return city;
 }
@@ -675,7 +706,7 @@ bool ReadsLoosely(const std::u16string& text, size_t from, bool hokkaido) {
 std::optional<PlaceReading> AddressMatcher::Tables::FindTown(const std::u16string& text,
                                                              Script script, const CityName& name,
                                                              size_t at) const {
-    const CityTables& city = Prepared(name.city);
+    const CityTables& city = Prepared(name.city, script);
     // No probe needs more than the longest name of a town, which bounds the cost of an address.
     const size_t longest =
         std::max(city.longestTown[script], script == kWritten ? city.longestLooseTown : 0);
@@ -866,6 +897,19 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindBuildingFloor(
     return unknownFloor;
 }
 
+// An office's key, and its street's, made when an address first looks in its town: most
+// offices of a city are never looked at.
+const std::u16string& AddressMatcher::Tables::KeyedOffice(std::uint32_t row) const {
+    const auto [found, added] = cache->officeKeys.try_emplace(row);
+    if (added) {
+        const AddressRow office = rows[row];
+        found->second = OfficeKey(office.office);
+        const std::u16string street = OfficeKey(office.street);
+        cache->streetKeys[row] = street.substr(ReadAddressNumbers(street, false).end);
+    }
+    return found->second;
+}
+
 std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
     const CityTables& city, const PlaceReading& reading, std::u16string_view rest,
     std::u16string_view leadingCode) const {
@@ -873,14 +917,19 @@ std::optional<std::uint32_t> AddressMatcher::Tables::FindOffice(
     auto& streetKeys = cache->streetKeys;
     const auto found = city.offices.find(reading.townKey);
     if (found == city.offices.end()) return std::nullopt;
+    // A name of one character names no office.
+    RowList offices;
     for (std::uint32_t row : found->second) {
+        if (KeyedOffice(row).size() >= 2) offices.push_back(row);
+    }
+    for (std::uint32_t row : offices) {
         if (rows[row].code == leadingCode) return row;
     }
     const std::u16string restKey = OfficeKey(rest);
     const std::u16string_view afterNumbers =
         std::u16string_view(restKey).substr(ReadAddressNumbers(restKey, false).end);
     std::optional<std::uint32_t> named;
-    for (std::uint32_t row : found->second) {
+    for (std::uint32_t row : offices) {
         // The name after the office's own building, which may hold the name.
         const std::u16string_view after = afterNumbers.starts_with(streetKeys[row])
                                               ? afterNumbers.substr(streetKeys[row].size())
@@ -997,7 +1046,7 @@ bool OneCharacterAway(std::u16string_view written, std::u16string_view name) {
 RowList AddressMatcher::Tables::NearTowns(const std::u16string& text, const PlaceReading& reading,
                                           Script script) const {
     auto& notes = cache->notes;
-    const CityTables& city = Prepared(reading.city);
+    const CityTables& city = Prepared(reading.city, script);
     std::u16string_view written = std::u16string_view(text).substr(reading.cityEnd);
     for (std::u16string_view prefix : kTownPrefixes) {
         if (written.starts_with(prefix)) written.remove_prefix(prefix.size());
@@ -1231,7 +1280,19 @@ AddressMatcher::AddressMatcher(AddressIndex index) : tables_(std::make_unique<Ta
     tables_->Build();
     tables_->cache = std::make_unique<TableCache>(tables_->cities.size());
 }
-AddressMatcher::~AddressMatcher() = default;
+namespace {
+bool tablesLeftToProcessEnd = false;
+}  // namespace
+
+void AddressMatcher::LeaveTablesToProcessEnd() { tablesLeftToProcessEnd = true; }
+
+AddressMatcher::~AddressMatcher() {
+    if (!tablesLeftToProcessEnd || tables_ == nullptr) return;
+    const AddressIndex index = std::move(tables_->rows);
+    // Held from static storage, so that a leak checker finds them reachable.
+    static auto* const left = new std::vector<std::unique_ptr<Tables>>;
+    left->push_back(std::move(tables_));
+}
 AddressMatcher::AddressMatcher(AddressMatcher&&) noexcept = default;
 AddressMatcher& AddressMatcher::operator=(AddressMatcher&&) noexcept = default;
 

@@ -42,6 +42,11 @@ public:
     AddressMatch Match(std::u16string_view address) const;
     const AddressIndex& Index() const;
 
+    // For a program whose process ends with its matchers: from then on, a matcher that ends
+    // releases its index but leaves its tables, many small pieces, to the end of the process,
+    // which frees them at once (a seventh of a short run's time).
+    static void LeaveTablesToProcessEnd();
+
 private:
     struct Tables;
     std::unique_ptr<Tables> tables_;

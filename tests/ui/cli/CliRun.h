@@ -19,6 +19,17 @@
 
 namespace kelvora::test {
 
+// A bound on a command's address space ("ulimit -v KiB; "), for a shell prefix of RunCommand.
+// AddressSanitizer's shadow memory alone needs far more than any such bound, so its builds run
+// without it.
+inline std::string MemoryLimit([[maybe_unused]] const char* kibibytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    return "";
+#else
+    return std::string("ulimit -v ") + kibibytes + "; ";
+#endif
+}
+
 struct Outcome {
     int status;
     std::string out, err;

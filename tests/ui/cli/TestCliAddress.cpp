@@ -34,7 +34,7 @@ protected:
     std::vector<Outcome> RunBothModes() const {
         Write("in.txt", "東京都千代田区千代田１－１\n");
         const std::string data = " --data " + Quoted(PathOf("fixture.csv")) + " ";
-        const std::string bound = "ulimit -v 2000000; timeout 20 env ";
+        const std::string bound = MemoryLimit("2000000") + "timeout 20 env ";
         return {RunCommand("lookup --by address" + data + Quoted(PathOf("in.txt")), bound),
                 RunCommand("search --reading" + data + "ちよだ", bound)};
     }

@@ -264,13 +264,8 @@ TEST_F(CliStoreCache, AFolderOrImageOthersMayWriteIsNotUsed) {
     }
 }
 
-// 100 MB of address space; AddressSanitizer's shadow memory alone needs far more, so its builds
-// run without the limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kMemoryLimit = "";
-#else
-constexpr const char* kMemoryLimit = "ulimit -v 100000; ";
-#endif
+// 100 MB of address space.
+const std::string kMemoryLimit = test::MemoryLimit("100000");
 
 // The sizes in an image's head are never taken at their word: neither those of the earlier
 // format, read before its checksum, nor those of a forged head whose checksum is right.
