@@ -360,6 +360,7 @@ void AddressMatcher::Tables::AddOtherCityNames() {
         const std::u16string prefecture(city.prefectureKey);
         const std::u16string key(city.cityKey);
         byName[prefecture + key].push_back(static_cast<int>(id));
+        if (key.empty()) continue;  // a damaged index's row without its city has no other names
         // A city or Tokyo's ward without its 市 or 区 (富士宮三園平, 世田谷奥沢).
         const bool plainCity = key.back() == kCityEnd && key.find(kCityEnd) + 1 == key.size();
         const bool tokyoWard = key.back() == kWardEnd && key.find(kCityEnd) == std::u16string::npos;
