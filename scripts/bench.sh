@@ -84,7 +84,7 @@ fi
 
 # The Python module's match_addresses over the development set's addresses (read in place), and
 # the matcher's own time per address over the same list.
-devset=${KELVORA_DEVSET:-/work/shared/data/addresses/devset.tsv}
+devset=${KELVORA_DEVSET:-$(realpath -m ../shared/data/addresses/devset.tsv)}
 if [[ -e $devset && -e "${address_data%.*}.index.tsv" ]]; then
   echo "== the Python module's batch over $devset (bench/python-batch.py, bench_address_list)"
   build/default/bench/bench_address_list "${repeat[@]}" --benchmark_out="$out/address-list.json" \
